@@ -1,0 +1,211 @@
+#include "platform/db/FilterExpression.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "platform/core/AppError.h"
+#include "platform/db/PgQuery.h"
+
+namespace
+{
+    class Lexer
+    {
+    public:
+        explicit Lexer(const QString &text) : m_text(text) {}
+
+        void skipBlanks()
+        {
+            while (m_pos < m_text.size() && m_text[m_pos].isSpace())
+                ++m_pos;
+        }
+        bool atEnd() { skipBlanks(); return m_pos >= m_text.size(); }
+
+        // A name or keyword; empty when none stands here.
+        QString word()
+        {
+            skipBlanks();
+            const qsizetype start = m_pos;
+            while (m_pos < m_text.size() && (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == u'_' || m_text[m_pos] == u'.'))
+                ++m_pos;
+            return m_text.mid(start, m_pos - start);
+        }
+        bool keyword(QStringView kw)
+        {
+            const qsizetype save = m_pos;
+            if (word().compare(kw, Qt::CaseInsensitive) == 0)
+                return true;
+            m_pos = save;
+            return false;
+        }
+        bool symbol(QChar c)
+        {
+            skipBlanks();
+            if (m_pos < m_text.size() && m_text[m_pos] == c) {
+                ++m_pos;
+                return true;
+            }
+            return false;
+        }
+        bool quoted(QString &out)
+        {
+            skipBlanks();
+            if (m_pos >= m_text.size() || m_text[m_pos] != u'\'')
+                return false;
+            ++m_pos;
+            out.clear();
+            while (m_pos < m_text.size()) {
+                const QChar c = m_text[m_pos++];
+                if (c == u'\'') {
+                    if (m_pos < m_text.size() && m_text[m_pos] == u'\'') {
+                        out += c;
+                        ++m_pos;
+                        continue;
+                    }
+                    return true;
+                }
+                out += c;
+            }
+            return false;  // no closing quote
+        }
+
+    private:
+        const QString &m_text;
+        qsizetype m_pos = 0;
+    };
+
+    [[noreturn]] void invalid(const QString &text)
+    {
+        throw DbError(QStringLiteral("Invalid filter expression: %1").arg(text));
+    }
+}
+
+std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, const PgQuery &query)
+{
+    auto expr = std::unique_ptr<FilterExpression>(new FilterExpression);
+    Lexer lex(text);
+    expr->m_negate = lex.keyword(u"not");
+    const QString name = lex.word();
+    if (name.isEmpty())
+        invalid(text);
+    expr->m_column = query.fieldIndex(name);
+    if (expr->m_column < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    const FieldType type = query.fieldDef(expr->m_column).type;
+
+    if (lex.keyword(u"like")) {
+        if (!lex.quoted(expr->m_literal))
+            invalid(text);
+        expr->m_kind = Kind::Like;
+        const qsizetype firstWild = expr->m_literal.indexOf(QRegularExpression(QStringLiteral("[%_]")));
+        expr->m_simplePrefix = firstWild == expr->m_literal.size() - 1 && expr->m_literal.endsWith(u'%');
+        if (expr->m_simplePrefix)
+            expr->m_literal.chop(1);
+    } else if (lex.symbol(u'=')) {
+        QString literal;
+        if (lex.quoted(literal)) {
+            expr->m_literal = literal;
+            if (type == FieldType::Date || type == FieldType::DateTime) {
+                const QLocale locale;
+                QDateTime dt = locale.toDateTime(literal, locale.dateTimeFormat(QLocale::ShortFormat));
+                if (!dt.isValid())
+                    dt = locale.toDate(literal, QLocale::ShortFormat).startOfDay();
+                if (!dt.isValid())
+                    throw DbError(QStringLiteral("'%1' is not a valid date").arg(literal));
+                expr->m_typedLiteral = dt;
+                expr->m_kind = Kind::Equals;
+            } else if (literal.endsWith(u'*')) {
+                expr->m_literal.chop(1);
+                expr->m_kind = Kind::Prefix;
+            } else {
+                expr->m_kind = Kind::Equals;
+            }
+        } else {
+            const QString value = lex.word();
+            if (value.compare(u"null", Qt::CaseInsensitive) == 0) {
+                expr->m_kind = Kind::IsNull;
+            } else if (value.compare(u"true", Qt::CaseInsensitive) == 0 || value.compare(u"false", Qt::CaseInsensitive) == 0) {
+                expr->m_kind = Kind::EqualsBool;
+                expr->m_bool = value.compare(u"true", Qt::CaseInsensitive) == 0;
+            } else {
+                bool ok = false;
+                const double number = value.toDouble(&ok);
+                if (!ok)
+                    invalid(text);
+                expr->m_kind = Kind::Equals;
+                expr->m_literal = value;
+                expr->m_typedLiteral = number;
+            }
+        }
+    } else {
+        invalid(text);
+    }
+    if (!lex.atEnd())
+        invalid(text);
+    return expr;
+}
+
+bool FilterExpression::matches(const PgQuery &query, int rawRow, bool caseInsensitive) const
+{
+    const bool result = test(query.rawValue(rawRow, m_column), caseInsensitive);
+    return m_negate ? !result : result;
+}
+
+bool FilterExpression::test(const QVariant &value, bool caseInsensitive) const
+{
+    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (m_kind == Kind::IsNull)
+        return value.isNull();
+    if (value.isNull())
+        return false;
+    switch (m_kind) {
+    case Kind::EqualsBool:
+        return value.toBool() == m_bool;
+    case Kind::Like: {
+        const QString text = value.typeId() == QMetaType::QString ? value.toString() : variantAsText(value);
+        if (m_simplePrefix)
+            return text.startsWith(m_literal, cs);
+        return likeMatch(text, m_literal, cs);
+    }
+    case Kind::Prefix: {
+        const QString text = value.typeId() == QMetaType::QString ? value.toString() : variantAsText(value);
+        return text.startsWith(m_literal, cs);
+    }
+    case Kind::Equals:
+        if (m_typedLiteral.typeId() == QMetaType::QDateTime) {
+            const QDateTime lit = m_typedLiteral.toDateTime();
+            if (value.typeId() == QMetaType::QDate)
+                return lit.time() == QTime(0, 0) && value.toDate() == lit.date();
+            return value.toDateTime() == lit;
+        }
+        if (m_typedLiteral.typeId() == QMetaType::Double)
+            return value.toDouble() == m_typedLiteral.toDouble();
+        return QString::compare(value.typeId() == QMetaType::QString ? value.toString() : variantAsText(value), m_literal, cs) == 0;
+    case Kind::IsNull:
+        break;
+    }
+    return false;
+}
+
+bool FilterExpression::likeMatch(QStringView text, QStringView pattern, Qt::CaseSensitivity cs)
+{
+    // Iterative matcher with backtracking on the last '%'.
+    qsizetype t = 0, p = 0, starP = -1, starT = 0;
+    auto same = [cs](QChar a, QChar b) { return cs == Qt::CaseSensitive ? a == b : a.toCaseFolded() == b.toCaseFolded(); };
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == u'_' || (pattern[p] != u'%' && same(pattern[p], text[t])))) {
+            ++t;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == u'%') {
+            starP = p++;
+            starT = t;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'%')
+        ++p;
+    return p == pattern.size();
+}

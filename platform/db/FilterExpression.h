@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QVariant>
+
+class PgQuery;
+
+// The local filter of a dataset: the expressions the windows write, and nothing more.
+//   f like 'abc%'        text starts with abc ('%' any run, '_' one character)
+//   f = True | False     Boolean value
+//   f = Null / not f = Null
+//   f = 'text'           equality; a trailing '*' makes it a prefix test; dates read
+//                        with the locale's short date format, compared with the whole value
+// Single quotes are doubled inside literals. Anything else raises a DbError naming it.
+class FilterExpression
+{
+public:
+    static std::unique_ptr<FilterExpression> parse(const QString &text, const PgQuery &query);
+
+    bool matches(const PgQuery &query, int rawRow, bool caseInsensitive) const;
+
+private:
+    enum class Kind { Like, EqualsBool, IsNull, Equals, Prefix };
+
+    bool test(const QVariant &value, bool caseInsensitive) const;
+    static bool likeMatch(QStringView text, QStringView pattern, Qt::CaseSensitivity cs);
+
+    Kind m_kind = Kind::Equals;
+    bool m_negate = false;
+    int m_column = -1;
+    QString m_literal;
+    bool m_bool = false;
+    bool m_simplePrefix = false;  // a like pattern whose only wildcard is one trailing '%'
+    QVariant m_typedLiteral;      // the literal read as the column's type (dates, numbers)
+};

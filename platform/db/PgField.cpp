@@ -1,0 +1,153 @@
+#include "platform/db/PgField.h"
+
+#include <cstdlib>
+
+#include <QLocale>
+
+#include "platform/core/AppError.h"
+#include "platform/db/PgQuery.h"
+
+FieldType fieldTypeFromOid(unsigned oid)
+{
+    switch (oid) {
+    case 16: return FieldType::Boolean;
+    case 20: case 21: case 23: case 26: return FieldType::Integer;
+    case 700: case 701: case 1700: case 790: return FieldType::Float;
+    case 1082: return FieldType::Date;
+    case 1114: case 1184: return FieldType::DateTime;
+    default: return FieldType::String;
+    }
+}
+
+namespace
+{
+    QDateTime parseTimestamp(const QString &text)
+    {
+        // "2026-12-12 09:37:28.123+02" or without zone; Qt wants a 'T' and "+02:00".
+        QString s = text;
+        s.replace(10, 1, u'T');
+        const qsizetype zone = std::max(s.lastIndexOf(u'+'), s.lastIndexOf(u'-'));
+        if (zone > 10) {
+            const QString offset = s.mid(zone + 1);
+            if (offset.size() == 2)
+                s += QStringLiteral(":00");
+            QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+            return dt.toLocalTime();
+        }
+        return QDateTime::fromString(s, Qt::ISODateWithMs);
+    }
+}
+
+QVariant decodeServerValue(FieldType type, const char *text, int length)
+{
+    switch (type) {
+    case FieldType::Boolean:
+        return QVariant(text[0] == 't');
+    case FieldType::Integer:
+        return QVariant(qlonglong(std::strtoll(text, nullptr, 10)));
+    case FieldType::Float:
+        return QVariant(std::strtod(text, nullptr));
+    case FieldType::Date:
+        return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+    case FieldType::DateTime:
+        return QVariant(parseTimestamp(QString::fromLatin1(text, length)));
+    case FieldType::String:
+        break;
+    }
+    return QVariant(QString::fromUtf8(text, length));
+}
+
+QString variantAsText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const QLocale locale;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return locale.toString(value.toDouble(), 'g', 15);
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(value.toLongLong());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return locale.toString(dt.date(), QLocale::ShortFormat);
+        return locale.toString(dt, QLocale::ShortFormat);
+    }
+    default:
+        return value.toString();
+    }
+}
+
+PgField::PgField(PgQuery *query, int column)
+    : m_query(query)
+    , m_column(column)
+{
+}
+
+QString PgField::fieldName() const { return m_query->fieldDef(m_column).name; }
+FieldType PgField::dataType() const { return m_query->fieldDef(m_column).type; }
+QVariant PgField::value() const { return m_query->currentValue(m_column); }
+bool PgField::isNull() const { return value().isNull(); }
+QString PgField::asString() const { return variantAsText(value()); }
+
+void PgField::requireValue(const char *asWhat) const
+{
+    if (isNull())
+        throw DbError(QStringLiteral("Field '%1' is null and cannot be read as %2").arg(fieldName(), QLatin1String(asWhat)));
+}
+
+double PgField::asFloat() const
+{
+    requireValue("a number");
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = QLocale().toDouble(v.toString(), &ok);
+        if (!ok)
+            throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        return d;
+    }
+    return v.toDouble();
+}
+
+qlonglong PgField::asLargeInt() const
+{
+    requireValue("a number");
+    return value().toLongLong();
+}
+
+int PgField::asInteger() const { return int(asLargeInt()); }
+
+bool PgField::asBoolean() const
+{
+    const QVariant v = value();
+    return !v.isNull() && v.toBool();
+}
+
+QDate PgField::asDate() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+QDateTime PgField::asDateTime() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+
+void PgField::setValue(const QVariant &value) { m_query->setCurrentValue(m_column, value); }
+void PgField::clear() { setValue(QVariant()); }
+bool PgField::readOnly() const { return m_query->fieldDef(m_column).readOnly; }
+void PgField::setReadOnly(bool readOnly) { m_query->fieldDef(m_column).readOnly = readOnly; }
+bool PgField::required() const { return m_query->fieldDef(m_column).required; }
+void PgField::setRequired(bool required) { m_query->fieldDef(m_column).required = required; }

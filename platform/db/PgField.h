@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+class PgQuery;
+
+enum class FieldType { String, Integer, Float, Boolean, Date, DateTime };
+
+// The description of one column of a dataset.
+struct FieldDef
+{
+    QString name;
+    FieldType type = FieldType::String;
+    unsigned typeOid = 0;
+    bool readOnly = false;
+    bool required = false;
+    unsigned tableOid = 0;  // source table of the column, 0 when computed
+    int tableColumn = 0;
+};
+
+FieldType fieldTypeFromOid(unsigned oid);
+// Reads a value as the server sends it in text form.
+QVariant decodeServerValue(FieldType type, const char *text, int length);
+
+// A handle on one column of a dataset's current row, like a TField: read it in any form,
+// or write it (an edit of the fetched row, or of the row being appended).
+class PgField
+{
+public:
+    PgField(PgQuery *query, int column);
+
+    QString fieldName() const;
+    FieldType dataType() const;
+    bool isNull() const;
+    QVariant value() const;
+    QString asString() const;
+    // A null read as a number fails, as the data-access layer does.
+    double asFloat() const;
+    int asInteger() const;
+    qlonglong asLargeInt() const;
+    bool asBoolean() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    void setValue(const QVariant &value);
+    void clear();
+
+    bool readOnly() const;
+    void setReadOnly(bool readOnly);
+    bool required() const;
+    void setRequired(bool required);
+
+private:
+    void requireValue(const char *asWhat) const;
+
+    PgQuery *m_query;
+    int m_column;
+};
+
+// Text form of a value the way the process locale writes it (numbers, dates).
+QString variantAsText(const QVariant &value);

@@ -1,0 +1,132 @@
+#include "platform/db/PgParams.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace
+{
+    bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
+    bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+}
+
+void PgStatement::setSql(const QString &sql)
+{
+    m_sql = sql;
+    m_names.clear();
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // Copy a quoted literal or identifier as it stands ('' and "" stay inside).
+            const qsizetype start = i;
+            ++i;
+            while (i < n && sql[i] != c)
+                ++i;
+            out += QStringView(sql).mid(start, i - start + 1);
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            const qsizetype stop = end < 0 ? n : end;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop - 1;
+            continue;
+        }
+        if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
+            out += QStringLiteral("::");
+            ++i;
+            continue;
+        }
+        if (c == u':' && i + 1 < n && isNameStart(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && isNamePart(sql[j]))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1).toLower();
+            qsizetype index = m_names.indexOf(name);
+            if (index < 0) {
+                m_names.append(name);
+                index = m_names.size() - 1;
+            }
+            out += u'$' + QString::number(index + 1);
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    m_prepared = out.toUtf8();
+}
+
+void PgParams::setValue(const QString &name, const QVariant &value)
+{
+    const QString key = name.toLower();
+    for (auto &entry : m_values) {
+        if (entry.first == key) {
+            entry.second = value;
+            return;
+        }
+    }
+    m_values.emplace_back(key, value);
+}
+
+QVariant PgParams::value(const QString &name) const
+{
+    const QString key = name.toLower();
+    for (const auto &entry : m_values)
+        if (entry.first == key)
+            return entry.second;
+    return {};
+}
+
+bool PgParams::contains(const QString &name) const
+{
+    const QString key = name.toLower();
+    for (const auto &entry : m_values)
+        if (entry.first == key)
+            return true;
+    return false;
+}
+
+void PgParams::clear()
+{
+    m_values.clear();
+}
+
+QByteArray PgParams::toServerText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+std::vector<QByteArray> PgParams::bind(const PgStatement &statement, std::vector<const char *> &pointers) const
+{
+    const QStringList &names = statement.parameterNames();
+    std::vector<QByteArray> texts(names.size());
+    std::vector<bool> isNull(names.size(), false);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QVariant v = value(names[i]);
+        isNull[i] = !v.isValid() || v.isNull();
+        if (!isNull[i])
+            texts[i] = toServerText(v);
+    }
+    // Pointers are taken once the vector is complete, so none of them moves afterwards;
+    // an empty text still binds "" (a pointer to the terminating zero), never NULL.
+    static const char empty[] = "";
+    pointers.assign(texts.size(), nullptr);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (!isNull[i])
+            pointers[i] = texts[i].isEmpty() ? empty : texts[i].constData();
+    return texts;
+}

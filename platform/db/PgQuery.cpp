@@ -1,0 +1,459 @@
+#include "platform/db/PgQuery.h"
+
+#include <libpq-fe.h>
+
+#include "platform/core/AppError.h"
+#include "platform/db/FilterExpression.h"
+#include "platform/db/PgConnection.h"
+
+PgQuery::PgQuery(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PgQuery::~PgQuery() = default;
+
+void PgQuery::setConnection(PgConnection *connection)
+{
+    m_connection = connection;
+}
+
+void PgQuery::setSql(const QString &sql)
+{
+    if (m_active)
+        close();
+    m_statement.setSql(sql);
+}
+
+void PgQuery::setParam(const QString &name, const QVariant &value)
+{
+    m_params.setValue(name, value);
+}
+
+QVariant PgQuery::param(const QString &name) const
+{
+    return m_params.value(name);
+}
+
+void PgQuery::fetch()
+{
+    if (!m_connection)
+        throw DbError(QStringLiteral("%1: no connection").arg(objectName()));
+    PGresult *res = m_connection->execute(m_statement, m_params);
+    std::vector<FieldDef> previous = std::move(m_fields);
+    m_result.reset(res, PQclear);
+    m_resultRows = PQntuples(res);
+    m_edits.clear();
+    m_appended.clear();
+    m_inserting = false;
+    m_fields.clear();
+    m_fieldIndex.clear();
+    const int columns = PQnfields(res);
+    m_fields.reserve(size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        FieldDef def;
+        def.name = QString::fromUtf8(PQfname(res, c));
+        def.typeOid = PQftype(res, c);
+        def.type = fieldTypeFromOid(def.typeOid);
+        def.tableOid = PQftable(res, c);
+        def.tableColumn = PQftablecol(res, c);
+        for (const FieldDef &old : previous) {
+            if (old.name == def.name) {
+                def.readOnly = old.readOnly;
+                def.required = old.required;
+                break;
+            }
+        }
+        const auto override = m_flagOverrides.constFind(def.name.toLower());
+        if (override != m_flagOverrides.constEnd()) {
+            if (override->first >= 0)
+                def.readOnly = override->first;
+            if (override->second >= 0)
+                def.required = override->second;
+        }
+        m_fieldIndex.insert(def.name.toLower(), c);
+        m_fields.push_back(def);
+    }
+}
+
+void PgQuery::open()
+{
+    if (m_active)
+        return;
+    fetch();
+    m_active = true;
+    applyFilter();
+    m_current = -1;
+    first();
+    emit rowsReset();
+}
+
+void PgQuery::close()
+{
+    if (!m_active && !m_result)
+        return;
+    m_active = false;
+    m_result.reset();
+    m_resultRows = 0;
+    m_edits.clear();
+    m_appended.clear();
+    m_visible.clear();
+    m_filterActive = false;
+    m_inserting = false;
+    m_current = -1;
+    m_eof = m_bof = true;
+    emit rowsReset();
+}
+
+void PgQuery::refresh()
+{
+    if (!m_active) {
+        open();
+        return;
+    }
+    fetch();
+    applyFilter();
+    m_current = -1;
+    first();
+    emit rowsReset();
+}
+
+void PgQuery::openOrRefresh()
+{
+    if (m_active)
+        refresh();
+    else
+        open();
+}
+
+int PgQuery::rawRowCount() const
+{
+    return m_resultRows + int(m_appended.size());
+}
+
+int PgQuery::recordCount() const
+{
+    if (!m_active)
+        return 0;
+    return m_filterActive ? int(m_visible.size()) : rawRowCount();
+}
+
+int PgQuery::rawRow(int visibleRow) const
+{
+    return m_filterActive ? m_visible[size_t(visibleRow)] : visibleRow;
+}
+
+QVariant PgQuery::rawValue(int raw, int column) const
+{
+    if (m_evalRow >= 0)
+        raw = m_evalRow;
+    if (!m_edits.isEmpty()) {
+        const auto it = m_edits.constFind(qint64(raw) * m_fields.size() + column);
+        if (it != m_edits.constEnd())
+            return *it;
+    }
+    if (raw >= m_resultRows)
+        return m_appended[size_t(raw - m_resultRows)][size_t(column)];
+    PGresult *res = m_result.get();
+    if (PQgetisnull(res, raw, column))
+        return QVariant();
+    return decodeServerValue(m_fields[size_t(column)].type, PQgetvalue(res, raw, column), PQgetlength(res, raw, column));
+}
+
+void PgQuery::moveTo(int row)
+{
+    const int count = recordCount();
+    m_bof = m_eof = false;
+    if (count == 0) {
+        m_current = -1;
+        m_bof = m_eof = true;
+    } else if (row >= count) {
+        m_eof = true;
+        row = count - 1;
+    } else if (row < 0) {
+        m_bof = true;
+        row = 0;
+    }
+    if (row != m_current || count == 0) {
+        m_current = count == 0 ? -1 : row;
+        emit currentRowChanged(m_current);
+    }
+}
+
+void PgQuery::setRecNo(int row) { moveTo(row); }
+void PgQuery::first() { moveTo(0); }
+void PgQuery::last() { moveTo(recordCount() - 1); }
+
+void PgQuery::next()
+{
+    if (m_current + 1 >= recordCount())
+        m_eof = true;
+    else
+        moveTo(m_current + 1);
+}
+
+void PgQuery::prior()
+{
+    if (m_current <= 0)
+        m_bof = true;
+    else
+        moveTo(m_current - 1);
+}
+
+int PgQuery::fieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.toLower(), -1);
+}
+
+PgField PgQuery::field(const QString &name)
+{
+    const int column = fieldIndex(name);
+    if (column < 0)
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    return PgField(this, column);
+}
+
+void PgQuery::setFieldReadOnly(const QString &name, bool readOnly)
+{
+    auto it = m_flagOverrides.find(name.toLower());
+    if (it == m_flagOverrides.end())
+        it = m_flagOverrides.insert(name.toLower(), {-1, -1});
+    it->first = readOnly;
+    const int column = fieldIndex(name);
+    if (column >= 0)
+        m_fields[size_t(column)].readOnly = readOnly;
+}
+
+void PgQuery::setFieldRequired(const QString &name, bool required)
+{
+    auto it = m_flagOverrides.find(name.toLower());
+    if (it == m_flagOverrides.end())
+        it = m_flagOverrides.insert(name.toLower(), {-1, -1});
+    it->second = required;
+    const int column = fieldIndex(name);
+    if (column >= 0)
+        m_fields[size_t(column)].required = required;
+}
+
+QVariant PgQuery::value(int row, int column) const
+{
+    return rawValue(rawRow(row), column);
+}
+
+void PgQuery::setValue(int row, int column, const QVariant &value)
+{
+    const int raw = rawRow(row);
+    if (raw >= m_resultRows)
+        m_appended[size_t(raw - m_resultRows)][size_t(column)] = value;
+    else
+        m_edits.insert(qint64(raw) * m_fields.size() + column, value);
+    emit valueEdited(row, column);
+}
+
+QVariant PgQuery::currentValue(int column) const
+{
+    if (m_inserting)
+        return m_pending[size_t(column)];
+    if (m_evalRow >= 0)
+        return rawValue(m_evalRow, column);
+    if (!m_active || m_current < 0)
+        return QVariant();
+    return value(m_current, column);
+}
+
+void PgQuery::setCurrentValue(int column, const QVariant &value)
+{
+    if (m_inserting) {
+        m_pending[size_t(column)] = value;
+        return;
+    }
+    if (!m_active || m_current < 0)
+        throw DbError(QStringLiteral("%1: no current record").arg(objectName()));
+    setValue(m_current, column, value);
+}
+
+void PgQuery::setFilterText(const QString &expression)
+{
+    if (expression == m_filterText)
+        return;
+    std::unique_ptr<FilterExpression> parsed;
+    if (!expression.trimmed().isEmpty() && m_active)
+        parsed = FilterExpression::parse(expression, *this);
+    m_filterText = expression;
+    m_filter = std::move(parsed);
+    if (m_filtered && m_active) {
+        applyFilter();
+        first();
+        emit rowsReset();
+    }
+}
+
+void PgQuery::setFiltered(bool filtered)
+{
+    if (filtered == m_filtered)
+        return;
+    m_filtered = filtered;
+    if (m_active) {
+        applyFilter();
+        first();
+        emit rowsReset();
+    }
+}
+
+void PgQuery::setFilterCaseInsensitive(bool caseInsensitive)
+{
+    if (caseInsensitive == m_filterCaseInsensitive)
+        return;
+    m_filterCaseInsensitive = caseInsensitive;
+    if (m_active && m_filtered && m_evalRow < 0) {
+        applyFilter();
+        first();
+        emit rowsReset();
+    }
+}
+
+void PgQuery::setOnFilterRecord(FilterRecordHandler handler)
+{
+    m_onFilterRecord = std::move(handler);
+}
+
+bool PgQuery::acceptRow(int raw)
+{
+    bool accept = true;
+    if (m_onFilterRecord) {
+        m_evalRow = raw;
+        try {
+            m_onFilterRecord(this, accept);
+        } catch (...) {
+            m_evalRow = -1;
+            throw;
+        }
+        m_evalRow = -1;
+    }
+    return accept && (!m_filter || m_filter->matches(*this, raw, m_filterCaseInsensitive));
+}
+
+void PgQuery::applyFilter()
+{
+    m_visible.clear();
+    m_filterActive = m_filtered && (m_filter || m_onFilterRecord || !m_filterText.trimmed().isEmpty());
+    if (!m_filterActive || !m_active)
+        return;
+    if (!m_filter && !m_filterText.trimmed().isEmpty())
+        m_filter = FilterExpression::parse(m_filterText, *this);
+    const int total = rawRowCount();
+    m_visible.reserve(size_t(total));
+    for (int raw = 0; raw < total; ++raw)
+        if (acceptRow(raw))
+            m_visible.push_back(raw);
+}
+
+bool PgQuery::locate(const QStringList &fields, const QVariantList &values, bool caseInsensitive)
+{
+    if (!m_active || fields.size() != values.size())
+        return false;
+    std::vector<int> columns;
+    for (const QString &name : fields)
+        columns.push_back(field(name).fieldName().isEmpty() ? -1 : fieldIndex(name));
+    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const int count = recordCount();
+    for (int row = 0; row < count; ++row) {
+        bool all = true;
+        for (size_t i = 0; i < columns.size() && all; ++i) {
+            const QVariant have = value(row, columns[i]);
+            const QVariant want = values[qsizetype(i)];
+            if (have.isNull() || want.isNull())
+                all = have.isNull() && want.isNull();
+            else if (have.typeId() == QMetaType::QString || want.typeId() == QMetaType::QString)
+                all = QString::compare(variantAsText(have), want.toString(), cs) == 0;
+            else
+                all = have == want;
+        }
+        if (all) {
+            moveTo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PgQuery::setMasterSource(PgQuery *master, const QStringList &masterFields, const QStringList &detailParams)
+{
+    disconnect(m_masterCurrent);
+    disconnect(m_masterReset);
+    m_master = master;
+    m_masterFields = masterFields;
+    m_detailParams = detailParams.isEmpty() ? masterFields : detailParams;
+    if (!master)
+        return;
+    m_masterCurrent = connect(master, &PgQuery::currentRowChanged, this, [this] { syncFromMaster(); });
+    m_masterReset = connect(master, &PgQuery::rowsReset, this, [this] { syncFromMaster(); });
+}
+
+void PgQuery::syncFromMaster()
+{
+    if (!m_master->isActive()) {
+        close();
+        return;
+    }
+    for (qsizetype i = 0; i < m_masterFields.size(); ++i)
+        setParam(m_detailParams[i], m_master->isEmpty() ? QVariant() : m_master->field(m_masterFields[i]).value());
+    openOrRefresh();
+}
+
+void PgQuery::append()
+{
+    if (!m_active)
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
+    m_inserting = true;
+    m_pending.assign(m_fields.size(), QVariant());
+}
+
+void PgQuery::cancel()
+{
+    m_inserting = false;
+    m_pending.clear();
+}
+
+QString PgQuery::sourceTableName(unsigned tableOid)
+{
+    PgStatement statement;
+    statement.setSql(QStringLiteral("select :oid::oid::regclass::text"));
+    PgParams params;
+    params.setValue(QStringLiteral("oid"), QString::number(tableOid));
+    std::unique_ptr<PGresult, void (*)(PGresult *)> res(m_connection->execute(statement, params), PQclear);
+    return QString::fromUtf8(PQgetvalue(res.get(), 0, 0));
+}
+
+void PgQuery::post()
+{
+    if (!m_inserting)
+        return;
+    unsigned tableOid = 0;
+    QStringList columns;
+    QStringList placeholders;
+    PgParams params;
+    for (size_t c = 0; c < m_fields.size(); ++c) {
+        const FieldDef &def = m_fields[c];
+        if (!def.tableOid || m_pending[c].isNull())
+            continue;
+        if (!tableOid)
+            tableOid = def.tableOid;
+        const QString param = QStringLiteral("v%1").arg(c);
+        columns << QStringLiteral("\"%1\"").arg(def.name);
+        placeholders << QLatin1Char(':') + param;
+        params.setValue(param, m_pending[c]);
+    }
+    if (!tableOid)
+        throw DbError(QStringLiteral("%1: no table to insert into").arg(objectName()));
+    PgStatement statement;
+    statement.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                         .arg(sourceTableName(tableOid), columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
+    PQclear(m_connection->execute(statement, params));
+    m_appended.push_back(m_pending);
+    m_inserting = false;
+    m_pending.clear();
+    applyFilter();
+    emit rowsReset();
+    last();
+}

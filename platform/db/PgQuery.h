@@ -1,0 +1,159 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/db/PgField.h"
+#include "platform/db/PgParams.h"
+
+class FilterExpression;
+class PgConnection;
+typedef struct pg_result PGresult;
+
+// A query over a PgConnection that keeps its fetched rows in memory, like the data-access
+// components the windows are built on: named parameters, a current row, fields by name,
+// a local filter on the fetched rows, locate, master-detail, in-memory edits of fetched
+// values (ticks such as "selected"), and append/post that inserts one row.
+//
+// Rows are read lazily from libpq's result, so opening costs no more than the fetch itself.
+class PgQuery : public QObject
+{
+    Q_OBJECT
+
+public:
+    using FilterRecordHandler = std::function<void(PgQuery *dataSet, bool &accept)>;
+
+    explicit PgQuery(QObject *parent = nullptr);
+    ~PgQuery() override;
+
+    void setConnection(PgConnection *connection);
+    PgConnection *connection() const { return m_connection; }
+
+    void setSql(const QString &sql);
+    QString sql() const { return m_statement.sql(); }
+
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    const PgParams &params() const { return m_params; }
+
+    void open();
+    void close();
+    // Runs the statement again with the current parameters; the filter stays.
+    void refresh();
+    // The usual way to run a query: refresh when open, otherwise open.
+    void openOrRefresh();
+    bool isActive() const { return m_active; }
+
+    // Navigation over the rows that pass the filter.
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    int recNo() const { return m_current; }
+    void setRecNo(int row);
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+
+    // Fields.
+    int fieldCount() const { return int(m_fields.size()); }
+    int fieldIndex(const QString &name) const;
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    const FieldDef &fieldDef(int column) const { return m_fields[size_t(column)]; }
+    FieldDef &fieldDef(int column) { return m_fields[size_t(column)]; }
+    // Raises when the query has no such field.
+    PgField field(const QString &name);
+    PgField fieldByName(const QString &name) { return field(name); }
+    // Flags kept across opens, set before or after opening.
+    void setFieldReadOnly(const QString &name, bool readOnly);
+    void setFieldRequired(const QString &name, bool required);
+
+    // Values of a visible row (as the grid shows them) and of the current row.
+    QVariant value(int row, int column) const;
+    void setValue(int row, int column, const QVariant &value);
+    QVariant currentValue(int column) const;
+    void setCurrentValue(int column, const QVariant &value);
+
+    // Local filter on the fetched rows.
+    void setFilterText(const QString &expression);
+    QString filterText() const { return m_filterText; }
+    void setFiltered(bool filtered);
+    bool filtered() const { return m_filtered; }
+    void setFilterCaseInsensitive(bool caseInsensitive);
+    bool filterCaseInsensitive() const { return m_filterCaseInsensitive; }
+    void setOnFilterRecord(FilterRecordHandler handler);
+
+    // Moves to the first visible row whose fields equal the values; false when none does.
+    bool locate(const QStringList &fields, const QVariantList &values, bool caseInsensitive = false);
+
+    // Master-detail: whenever the master's current row changes, this query's parameters
+    // take the master's field values and the query runs again (closes with the master).
+    void setMasterSource(PgQuery *master, const QStringList &masterFields, const QStringList &detailParams = {});
+
+    // Append and post: a new row whose set fields are inserted into the source table.
+    void append();
+    void post();
+    void cancel();
+    bool isInserting() const { return m_inserting; }
+
+signals:
+    // The rows changed as a whole (opened, closed, refreshed, filtered).
+    void rowsReset();
+    void currentRowChanged(int row);
+    void valueEdited(int row, int column);
+
+private:
+    friend class FilterExpression;
+    int rawRowCount() const;
+    int rawRow(int visibleRow) const;
+    QVariant rawValue(int rawRow, int column) const;
+    void fetch();
+    void applyFilter();
+    bool acceptRow(int rawRow);
+    void moveTo(int row);
+    void resetFlags();
+    void syncFromMaster();
+    QString sourceTableName(unsigned tableOid);
+
+    PgConnection *m_connection = nullptr;
+    PgStatement m_statement;
+    PgParams m_params;
+    bool m_active = false;
+
+    std::shared_ptr<PGresult> m_result;
+    int m_resultRows = 0;
+    std::vector<FieldDef> m_fields;
+    QHash<QString, int> m_fieldIndex;  // lower-case name -> column
+    QHash<QString, std::pair<int, int>> m_flagOverrides;  // name -> (readOnly, required), -1 unset
+    QHash<qint64, QVariant> m_edits;  // rawRow * columns + column
+    std::vector<std::vector<QVariant>> m_appended;
+
+    bool m_filterActive = false;  // rows are restricted to m_visible
+    std::vector<int> m_visible;
+    QString m_filterText;
+    std::unique_ptr<FilterExpression> m_filter;
+    bool m_filtered = false;
+    bool m_filterCaseInsensitive = false;
+    FilterRecordHandler m_onFilterRecord;
+    int m_evalRow = -1;  // raw row being tested by the filter
+
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+
+    bool m_inserting = false;
+    std::vector<QVariant> m_pending;
+
+    PgQuery *m_master = nullptr;
+    QStringList m_masterFields;
+    QStringList m_detailParams;
+    QMetaObject::Connection m_masterCurrent;
+    QMetaObject::Connection m_masterReset;
+};
