@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/u_wZubAwbMenu.h"
+#include "awb/u_dmAWB.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 
@@ -13,4 +14,8 @@ void createApplicationInstances()
     wZubAwbMenu = new TwZubAwbMenu;
     mLogin = new TmLogin;
     dmCon = new TdmCon;
+    // wAwbMultiDoc, wAwbFanCourierTrimite
+    dmAWB = new TdmAWB;
+    // fmxProcAWB, wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii,
+    // wAwbDpdTrimite, mFilterDs, wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
 }

@@ -1,0 +1,41 @@
+#include "tests/support/TestCertificates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace
+{
+    void run(const QString &workDir, const QStringList &args)
+    {
+        QProcess p;
+        p.setWorkingDirectory(workDir);
+        p.start(QStringLiteral("openssl"), args);
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            qFatal("openssl %s failed: %s", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
+    }
+}
+
+const TestCertificates &TestCertificates::instance()
+{
+    static TestCertificates certificates;
+    return certificates;
+}
+
+TestCertificates::TestCertificates()
+{
+    const QString d = m_dir.path();
+    run(d, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30", "-subj", "/CN=wZubAwb Test CA",
+            "-keyout", "ca.key", "-out", "ca.crt"});
+    run(d, {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout", "server.key", "-out", "server.csr"});
+    QFile ext(QDir(d).filePath("server.ext"));
+    ext.open(QIODevice::WriteOnly);
+    ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n");
+    ext.close();
+    run(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial", "-days", "30",
+            "-extfile", "server.ext", "-out", "server.crt"});
+}
+
+QString TestCertificates::caFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("ca.crt")); }
+QString TestCertificates::certFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("server.crt")); }
+QString TestCertificates::keyFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("server.key")); }
