@@ -164,6 +164,12 @@ void CourierSandboxTest::fanCourierAwbLife()
     r = m_curl.postForm(fan + "/awb_tracking_integrat.php", tracking);
     QCOMPARE(r.body.split('\n').size(), 2);
     QVERIFY(r.body.endsWith("\n2,Expeditia a fost preluata de curier."));
+    // The same fields as plain multipart parts, as a REST client may send several body fields.
+    QList<MultipartField> trackingParts;
+    for (const auto &[name, value] : tracking)
+        trackingParts << MultipartField{name, value};
+    r = m_curl.postMultipart(fan + "/awb_tracking_integrat.php", trackingParts);
+    QVERIFY(r.body.endsWith("\n3,Expeditia este in tranzit spre depozitul de destinatie."));
 
     // Cancellation: confirmed once; afterwards the AWB is unknown to every request.
     r = m_curl.postMultipart(fan + "/delete_awb_integrat.php", credentials("AWB", awb));
@@ -249,6 +255,7 @@ void CourierSandboxTest::dpdAwbLife()
     QCOMPARE(created.value("price").toObject().value("currency").toString(), QString("RON"));
     const QString parcel2 = parcels[1].toObject().value("id").toString();
     QCOMPARE(m_server->state().find("DPD", awb)->parcels, QStringList({awb, parcel2}));
+    QCOMPARE(m_server->state().find("DPD", awb)->recipient, QString("Ion Popescu"));
 
     // Refusals: an object whose first member is "error", with status 200.
     r = m_curl.get(dpd + "/shipment?" + account + "&service_id=2505&recipient_name=Ion&recipientAddressSiteId=&recipient_phone=07");
