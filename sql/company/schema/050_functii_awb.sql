@@ -14,9 +14,10 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 -- Totals of what is still to be shipped from the documents: the positions not yet on an AWB.
--- Weight = sum of |quantity| x gross weight (articles without weight count 0), cash on
--- delivery = value with VAT rounded to two decimals, the distinct short names in document
--- and position order, and the first delivery mode that a document names.
+-- Weight = sum of |quantity| x gross weight in kg to three decimals (articles without weight
+-- count 0), cash on delivery = value with VAT rounded to two decimals (halves away from zero;
+-- each term is taken at 15 digits so that 3 x 1.005 stays 3.015), the distinct short names in
+-- document and position order, and the first delivery mode that a document names.
 CREATE FUNCTION o_awb_multi_doc_get_info_curier(pjson text,
     OUT pgreutatetotala double precision,
     OUT pvalramburs double precision,
@@ -24,8 +25,8 @@ CREATE FUNCTION o_awb_multi_doc_get_info_curier(pjson text,
     OUT pmodlivraremarfa text)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-    SELECT round(coalesce(sum(abs(p.cant) * a.greutate_bruta), 0)::numeric, 3)::double precision,
-           round(coalesce(sum(p.cant * p.pret * (1 + p.proc_tva / 100)), 0)::numeric, 2)::double precision
+    SELECT round(coalesce(sum((abs(p.cant) * a.greutate_bruta)::numeric), 0), 3)::double precision,
+           round(coalesce(sum((p.cant * p.pret * (1 + p.proc_tva / 100))::numeric), 0), 2)::double precision
       INTO pgreutatetotala, pvalramburs
       FROM o_awb_json_documente(pjson) d
       JOIN doc_poz p ON p.data_doc = d.data_doc AND p.tip_doc = d.tip_doc AND p.nr_doc = d.nr_doc
