@@ -12,6 +12,11 @@
 // its width in pixels and whether the operator may change it.
 struct GridColumn
 {
+    GridColumn(QString member, QString title = QString(), int pixels = 64, bool fixed = false)
+        : memberName(std::move(member)), header(std::move(title)), width(pixels), readOnly(fixed)
+    {
+    }
+
     QString memberName;
     QString header;  // empty: the member name
     int width = 64;
