@@ -57,6 +57,12 @@ TmFilterDs::TmFilterDs(QWidget *parent)
 
 TmFilterDs::~TmFilterDs()
 {
+    // The base classes and the children still signal while they go (deactivation, hiding):
+    // no handler may run on the half-destroyed window.
+    m_datePicker->removeEventFilter(this);
+    disconnect(this, nullptr, this, nullptr);
+    disconnect(ui->ComboBoxFilter, nullptr, this, nullptr);
+    detachEditFilter();
     delete ui;
 }
 
