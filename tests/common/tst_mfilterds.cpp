@@ -435,6 +435,39 @@ private slots:
         QCOMPARE(m_multiDoc->LabelFilterF->text(), QStringLiteral("partener like 'anc%'"));
     }
 
+    void restoringTheTextLeavesTheFilterAlone()
+    {
+        // Text typed, then "Is Null" on the same column: coming back restores the text
+        // without turning it into a filter again.
+        openFilterFrom(m_multiDoc);
+        selectColumn(QStringLiteral("oras"));
+        typeFilter(QStringLiteral("I"));
+        QTest::mouseClick(ui()->ButtonIsNull, Qt::LeftButton);
+        QCOMPARE(gridShows(m_multiDoc, "nr_doc"), (QStringList{"D2", "D5"}));
+        openFilterFrom(m_banca);
+        openFilterFrom(m_multiDoc);
+        QCOMPARE(ui()->ComboBoxFilter->currentText(), QStringLiteral("oras"));
+        QCOMPARE(ui()->EditFilter->text(), QStringLiteral("I"));
+        QCOMPARE(ui()->LabelFilter1->text(), QStringLiteral("oras = Null"));
+        QCOMPARE(m_multiDoc->LabelFilterF->text(), QStringLiteral("oras = Null"));
+        QCOMPARE(gridShows(m_multiDoc, "nr_doc"), (QStringList{"D2", "D5"}));
+    }
+
+    void newCallerOnABooleanColumnShowsNoFilter()
+    {
+        // The text typed for one caller stays in the hidden text box when the next caller's
+        // first column is Boolean; the window's own label must not show the old filter.
+        openFilterFrom(m_banca);
+        typeFilter(QStringLiteral("b"));
+        QCOMPARE(ui()->LabelFilter1->text(), QStringLiteral("banca like 'b%'"));
+        openFilterFrom(m_multiDoc);
+        QCOMPARE(ui()->ComboBoxFilter->currentText(), QStringLiteral("selected"));
+        QCOMPARE(ui()->LabelFilter1->text(), kNoFiltering);
+        QCOMPARE(m_multiDoc->LabelFilterF->text(), kNoFiltering);
+        QCOMPARE(gridShows(m_multiDoc, "nr_doc").size(), 5);
+        QCOMPARE(m_banca->LabelFilterF->text(), QStringLiteral("banca like 'b%'"));
+    }
+
     void sameCallerAgainChangesNothing()
     {
         openFilterFrom(m_banca);
