@@ -2,6 +2,7 @@
 
 #include "app/u_wZubAwbMenu.h"
 #include "awb/u_dmAWB.h"
+#include "common/u_mFilterDs.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
@@ -19,5 +20,7 @@ void createApplicationInstances()
     // wAwbMultiDoc, wAwbFanCourierTrimite
     dmAWB = new TdmAWB;
     // fmxProcAWB, wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii,
-    // wAwbDpdTrimite, mFilterDs, wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
+    // wAwbDpdTrimite
+    mFilterDs = new TmFilterDs;
+    // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
 }

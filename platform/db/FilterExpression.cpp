@@ -77,6 +77,26 @@ namespace
     {
         throw DbError(QStringLiteral("Invalid filter expression: %1").arg(text));
     }
+
+    // A date (or date and time) as the process's short formats write it. Two-digit years are
+    // placed within fifty years of today, so that a date written with the locale's short
+    // format reads back as the same date.
+    QDateTime readLocaleDateTime(const QString &text)
+    {
+        const QLocale locale;
+        const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+        QDateTime dt = locale.toDateTime(text, locale.dateTimeFormat(QLocale::ShortFormat));
+        if (!dt.isValid())
+            dt = locale.toDate(text, dateFormat).startOfDay();
+        if (dt.isValid() && !dateFormat.contains(QLatin1String("yyyy"))) {
+            const int base = QDate::currentDate().year() - 50;
+            int year = base - base % 100 + dt.date().year() % 100;
+            if (year < base)
+                year += 100;
+            dt = dt.addYears(year - dt.date().year());
+        }
+        return dt;
+    }
 }
 
 std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, const PgQuery &query)
@@ -105,10 +125,7 @@ std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, c
         if (lex.quoted(literal)) {
             expr->m_literal = literal;
             if (type == FieldType::Date || type == FieldType::DateTime) {
-                const QLocale locale;
-                QDateTime dt = locale.toDateTime(literal, locale.dateTimeFormat(QLocale::ShortFormat));
-                if (!dt.isValid())
-                    dt = locale.toDate(literal, QLocale::ShortFormat).startOfDay();
+                const QDateTime dt = readLocaleDateTime(literal);
                 if (!dt.isValid())
                     throw DbError(QStringLiteral("'%1' is not a valid date").arg(literal));
                 expr->m_typedLiteral = dt;

@@ -145,7 +145,13 @@ QDateTime PgField::asDateTime() const
     return v.toDateTime();
 }
 
-void PgField::setValue(const QVariant &value) { m_query->setCurrentValue(m_column, value); }
+void PgField::setValue(const QVariant &value)
+{
+    if (readOnly())
+        throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(fieldName()));
+    m_query->setCurrentValue(m_column, value);
+}
+
 void PgField::clear() { setValue(QVariant()); }
 bool PgField::readOnly() const { return m_query->fieldDef(m_column).readOnly; }
 void PgField::setReadOnly(bool readOnly) { m_query->fieldDef(m_column).readOnly = readOnly; }

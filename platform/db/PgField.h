@@ -19,6 +19,7 @@ struct FieldDef
     bool required = false;
     unsigned tableOid = 0;  // source table of the column, 0 when computed
     int tableColumn = 0;
+    int resultColumn = 0;  // the column's position in the server's result
 };
 
 FieldType fieldTypeFromOid(unsigned oid);

@@ -40,16 +40,10 @@ void PgQuery::fetch()
     if (!m_connection)
         throw DbError(QStringLiteral("%1: no connection").arg(objectName()));
     PGresult *res = m_connection->execute(m_statement, m_params);
-    std::vector<FieldDef> previous = std::move(m_fields);
-    m_result.reset(res, PQclear);
-    m_resultRows = PQntuples(res);
-    m_edits.clear();
-    m_appended.clear();
-    m_inserting = false;
-    m_fields.clear();
-    m_fieldIndex.clear();
+    std::shared_ptr<PGresult> result(res, PQclear);
+    std::vector<FieldDef> fields;
     const int columns = PQnfields(res);
-    m_fields.reserve(size_t(columns));
+    fields.reserve(size_t(columns));
     for (int c = 0; c < columns; ++c) {
         FieldDef def;
         def.name = QString::fromUtf8(PQfname(res, c));
@@ -57,7 +51,8 @@ void PgQuery::fetch()
         def.type = fieldTypeFromOid(def.typeOid);
         def.tableOid = PQftable(res, c);
         def.tableColumn = PQftablecol(res, c);
-        for (const FieldDef &old : previous) {
+        def.resultColumn = c;
+        for (const FieldDef &old : m_fields) {
             if (old.name == def.name) {
                 def.readOnly = old.readOnly;
                 def.required = old.required;
@@ -71,27 +66,85 @@ void PgQuery::fetch()
             if (override->second >= 0)
                 def.required = override->second;
         }
-        m_fieldIndex.insert(def.name.toLower(), c);
-        m_fields.push_back(def);
+        fields.push_back(def);
     }
+    orderFields(fields);  // raises before anything of the previous state is dropped
+
+    m_result = std::move(result);
+    m_resultRows = PQntuples(res);
+    m_edits.clear();
+    m_appended.clear();
+    m_inserting = false;
+    m_fields = std::move(fields);
+    m_fieldIndex.clear();
+    for (size_t c = 0; c < m_fields.size(); ++c)
+        m_fieldIndex.insert(m_fields[c].name.toLower(), int(c));
+    // The expression is read again against the new columns (their positions may differ).
+    m_filter.reset();
+}
+
+void PgQuery::orderFields(std::vector<FieldDef> &fields) const
+{
+    if (m_fieldOrder.isEmpty())
+        return;
+    std::vector<FieldDef> ordered;
+    ordered.reserve(fields.size());
+    std::vector<bool> taken(fields.size(), false);
+    for (const QString &name : m_fieldOrder) {
+        size_t c = 0;
+        while (c < fields.size() && (taken[c] || fields[c].name.compare(name, Qt::CaseInsensitive) != 0))
+            ++c;
+        if (c == fields.size())
+            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+        taken[c] = true;
+        ordered.push_back(fields[c]);
+    }
+    for (size_t c = 0; c < fields.size(); ++c)
+        if (!taken[c])
+            ordered.push_back(fields[c]);
+    fields = std::move(ordered);
+}
+
+template<typename Change>
+void PgQuery::resetRows(Change change)
+{
+    emit rowsAboutToReset();
+    try {
+        change();
+    } catch (...) {
+        m_current = recordCount() > 0 ? 0 : -1;
+        m_bof = true;
+        m_eof = m_current < 0;
+        emit rowsReset();
+        emit currentRowChanged(m_current);
+        throw;
+    }
+    m_current = recordCount() > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = m_current < 0;
+    emit rowsReset();
+    emit currentRowChanged(m_current);
 }
 
 void PgQuery::open()
 {
     if (m_active)
         return;
-    fetch();
-    m_active = true;
-    applyFilter();
-    m_current = -1;
-    first();
-    emit rowsReset();
+    resetRows([this] {
+        fetch();
+        m_active = true;
+        try {
+            applyFilter();
+        } catch (...) {
+            // A filter that cannot be read leaves the query closed.
+            dropRows();
+            throw;
+        }
+    });
 }
 
-void PgQuery::close()
+void PgQuery::dropRows()
 {
-    if (!m_active && !m_result)
-        return;
     m_active = false;
     m_result.reset();
     m_resultRows = 0;
@@ -100,9 +153,13 @@ void PgQuery::close()
     m_visible.clear();
     m_filterActive = false;
     m_inserting = false;
-    m_current = -1;
-    m_eof = m_bof = true;
-    emit rowsReset();
+}
+
+void PgQuery::close()
+{
+    if (!m_active && !m_result)
+        return;
+    resetRows([this] { dropRows(); });
 }
 
 void PgQuery::refresh()
@@ -111,11 +168,10 @@ void PgQuery::refresh()
         open();
         return;
     }
-    fetch();
-    applyFilter();
-    m_current = -1;
-    first();
-    emit rowsReset();
+    resetRows([this] {
+        fetch();
+        applyFilter();
+    });
 }
 
 void PgQuery::openOrRefresh()
@@ -155,9 +211,10 @@ QVariant PgQuery::rawValue(int raw, int column) const
     if (raw >= m_resultRows)
         return m_appended[size_t(raw - m_resultRows)][size_t(column)];
     PGresult *res = m_result.get();
-    if (PQgetisnull(res, raw, column))
+    const FieldDef &def = m_fields[size_t(column)];
+    if (PQgetisnull(res, raw, def.resultColumn))
         return QVariant();
-    return decodeServerValue(m_fields[size_t(column)].type, PQgetvalue(res, raw, column), PQgetlength(res, raw, column));
+    return decodeServerValue(def.type, PQgetvalue(res, raw, def.resultColumn), PQgetlength(res, raw, def.resultColumn));
 }
 
 void PgQuery::moveTo(int row)
@@ -174,8 +231,9 @@ void PgQuery::moveTo(int row)
         m_bof = true;
         row = 0;
     }
-    if (row != m_current || count == 0) {
-        m_current = count == 0 ? -1 : row;
+    const int target = count == 0 ? -1 : row;
+    if (target != m_current) {
+        m_current = target;
         emit currentRowChanged(m_current);
     }
 }
@@ -222,6 +280,11 @@ void PgQuery::setFieldReadOnly(const QString &name, bool readOnly)
     const int column = fieldIndex(name);
     if (column >= 0)
         m_fields[size_t(column)].readOnly = readOnly;
+}
+
+void PgQuery::setFieldOrder(const QStringList &names)
+{
+    m_fieldOrder = names;
 }
 
 void PgQuery::setFieldRequired(const QString &name, bool required)
@@ -281,11 +344,8 @@ void PgQuery::setFilterText(const QString &expression)
         parsed = FilterExpression::parse(expression, *this);
     m_filterText = expression;
     m_filter = std::move(parsed);
-    if (m_filtered && m_active) {
-        applyFilter();
-        first();
-        emit rowsReset();
-    }
+    if (m_filtered && m_active)
+        resetRows([this] { applyFilter(); });
 }
 
 void PgQuery::setFiltered(bool filtered)
@@ -293,11 +353,8 @@ void PgQuery::setFiltered(bool filtered)
     if (filtered == m_filtered)
         return;
     m_filtered = filtered;
-    if (m_active) {
-        applyFilter();
-        first();
-        emit rowsReset();
-    }
+    if (m_active)
+        resetRows([this] { applyFilter(); });
 }
 
 void PgQuery::setFilterCaseInsensitive(bool caseInsensitive)
@@ -305,11 +362,9 @@ void PgQuery::setFilterCaseInsensitive(bool caseInsensitive)
     if (caseInsensitive == m_filterCaseInsensitive)
         return;
     m_filterCaseInsensitive = caseInsensitive;
-    if (m_active && m_filtered && m_evalRow < 0) {
-        applyFilter();
-        first();
-        emit rowsReset();
-    }
+    // A filter-record handler may set the option while the rows are being tested.
+    if (m_active && m_filtered && m_evalRow < 0)
+        resetRows([this] { applyFilter(); });
 }
 
 void PgQuery::setOnFilterRecord(FilterRecordHandler handler)
@@ -336,16 +391,21 @@ bool PgQuery::acceptRow(int raw)
 void PgQuery::applyFilter()
 {
     m_visible.clear();
-    m_filterActive = m_filtered && (m_filter || m_onFilterRecord || !m_filterText.trimmed().isEmpty());
-    if (!m_filterActive || !m_active)
+    m_filterActive = false;
+    const bool hasText = !m_filterText.trimmed().isEmpty();
+    if (!m_active || !m_filtered || (!hasText && !m_onFilterRecord))
         return;
-    if (!m_filter && !m_filterText.trimmed().isEmpty())
+    // On a failure (an expression that cannot be read, a handler that raises) every row stays visible.
+    if (!m_filter && hasText)
         m_filter = FilterExpression::parse(m_filterText, *this);
     const int total = rawRowCount();
-    m_visible.reserve(size_t(total));
+    std::vector<int> visible;
+    visible.reserve(size_t(total));
     for (int raw = 0; raw < total; ++raw)
         if (acceptRow(raw))
-            m_visible.push_back(raw);
+            visible.push_back(raw);
+    m_visible = std::move(visible);
+    m_filterActive = true;
 }
 
 bool PgQuery::locate(const QStringList &fields, const QVariantList &values, bool caseInsensitive)
@@ -380,14 +440,16 @@ bool PgQuery::locate(const QStringList &fields, const QVariantList &values, bool
 void PgQuery::setMasterSource(PgQuery *master, const QStringList &masterFields, const QStringList &detailParams)
 {
     disconnect(m_masterCurrent);
-    disconnect(m_masterReset);
     m_master = master;
     m_masterFields = masterFields;
     m_detailParams = detailParams.isEmpty() ? masterFields : detailParams;
     if (!master)
         return;
+    // Every change of the master's rows ends with currentRowChanged, so this one signal
+    // covers scrolling, refreshing, filtering and closing.
     m_masterCurrent = connect(master, &PgQuery::currentRowChanged, this, [this] { syncFromMaster(); });
-    m_masterReset = connect(master, &PgQuery::rowsReset, this, [this] { syncFromMaster(); });
+    if (master->isActive())
+        syncFromMaster();
 }
 
 void PgQuery::syncFromMaster()
@@ -450,10 +512,11 @@ void PgQuery::post()
     statement.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
                          .arg(sourceTableName(tableOid), columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
     PQclear(m_connection->execute(statement, params));
-    m_appended.push_back(m_pending);
-    m_inserting = false;
-    m_pending.clear();
-    applyFilter();
-    emit rowsReset();
+    resetRows([this] {
+        m_appended.push_back(m_pending);
+        m_inserting = false;
+        m_pending.clear();
+        applyFilter();
+    });
     last();
 }

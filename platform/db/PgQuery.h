@@ -74,6 +74,10 @@ public:
     // Flags kept across opens, set before or after opening.
     void setFieldReadOnly(const QString &name, bool readOnly);
     void setFieldRequired(const QString &name, bool required);
+    // Declared (persistent) fields: these come first, in this order, whatever the order of
+    // the statement's columns; opening raises when the result lacks one of them.
+    void setFieldOrder(const QStringList &names);
+    QStringList fieldOrder() const { return m_fieldOrder; }
 
     // Values of a visible row (as the grid shows them) and of the current row.
     QVariant value(int row, int column) const;
@@ -104,8 +108,11 @@ public:
     bool isInserting() const { return m_inserting; }
 
 signals:
-    // The rows changed as a whole (opened, closed, refreshed, filtered).
+    // The rows are about to change as a whole, and have changed (opened, closed, refreshed,
+    // filtered, a row posted). After rowsReset, currentRowChanged always follows.
+    void rowsAboutToReset();
     void rowsReset();
+    // The current row moved (-1: no current row).
     void currentRowChanged(int row);
     void valueEdited(int row, int column);
 
@@ -115,10 +122,13 @@ private:
     int rawRow(int visibleRow) const;
     QVariant rawValue(int rawRow, int column) const;
     void fetch();
+    void orderFields(std::vector<FieldDef> &fields) const;
+    template<typename Change>
+    void resetRows(Change change);
     void applyFilter();
     bool acceptRow(int rawRow);
     void moveTo(int row);
-    void resetFlags();
+    void dropRows();
     void syncFromMaster();
     QString sourceTableName(unsigned tableOid);
 
@@ -130,6 +140,7 @@ private:
     std::shared_ptr<PGresult> m_result;
     int m_resultRows = 0;
     std::vector<FieldDef> m_fields;
+    QStringList m_fieldOrder;
     QHash<QString, int> m_fieldIndex;  // lower-case name -> column
     QHash<QString, std::pair<int, int>> m_flagOverrides;  // name -> (readOnly, required), -1 unset
     QHash<qint64, QVariant> m_edits;  // rawRow * columns + column
@@ -155,5 +166,4 @@ private:
     QStringList m_masterFields;
     QStringList m_detailParams;
     QMetaObject::Connection m_masterCurrent;
-    QMetaObject::Connection m_masterReset;
 };

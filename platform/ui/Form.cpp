@@ -15,6 +15,13 @@ Form::Form(QWidget *parent)
 {
 }
 
+void Form::showNonModal()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
 void Form::setModalResult(int result)
 {
     m_modalResult = result;

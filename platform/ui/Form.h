@@ -17,6 +17,9 @@ public:
     explicit Form(QWidget *parent = nullptr);
 
     int modalResult() const { return m_modalResult; }
+    // Shows the window non-modally and makes it the active window, also when it is
+    // already visible behind another one.
+    void showNonModal();
     // Closes a modally shown window with this result.
     void setModalResult(int result);
 

@@ -11,7 +11,7 @@ bool runGuarded(const std::function<void()> &handler);
 
 // Connects a signal to a handler of a receiver, run through the guard.
 template<typename Sender, typename Signal, typename Receiver, typename Handler>
-void connectGuarded(Sender *sender, Signal signal, Receiver *receiver, Handler handler)
+QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver, Handler handler)
 {
-    QObject::connect(sender, signal, receiver, [receiver, handler] { runGuarded([&] { (receiver->*handler)(); }); });
+    return QObject::connect(sender, signal, receiver, [receiver, handler] { runGuarded([&] { (receiver->*handler)(); }); });
 }
