@@ -35,6 +35,8 @@ TdmAWB::TdmAWB(QObject *parent)
         "from doc_poz left outer join articol on doc_poz.articol = articol.articol "
         "where data_doc = :pDataDoc and tip_doc = :pTipDoc and nr_doc = :pNrDoc and awb is null "
         "order by doc_poz.scv;"));
+    dsAwbPoz.setFieldOrder({"scv", "articol", "detaliu_articol", "um", "cant", "pret", "proc_tva", "den_scurta",
+                            "greutate_poz", "selectat", "ramburs", "da_nu_stocabil"});
     readOnly(dsAwbPoz, {"den_scurta", "greutate_poz", "ramburs", "da_nu_stocabil"});
     required(dsAwbPoz, {"scv", "articol", "um", "da_nu_stocabil"});
 
@@ -80,6 +82,9 @@ TdmAWB::TdmAWB(QObject *parent)
         "and factc_din_avzc.data_doc is null and dp.data_doc is not null "
         "order by doc.partener, doc.partener_punct_lucru, ms.eu_punct_lucru, doc.magazie_sursa, doc.data_doc, "
         "doc.tip_doc, doc.nr_doc;"));
+    dsDocFaraAwb.setFieldOrder({"data_doc", "tip_doc", "nr_doc", "eu_punct_lucru", "magazie_sursa", "magazie_dest",
+                                "partener", "partener_punct_lucru", "magazie_punct_lucru", "selected", "data_cmdc",
+                                "tip_cmdc", "nr_cmdc", "mod_livrare_marfa", "doc_id"});
     readOnly(dsDocFaraAwb, {"data_doc", "tip_doc", "nr_doc", "eu_punct_lucru", "magazie_sursa", "magazie_dest", "partener",
                             "partener_punct_lucru", "magazie_punct_lucru", "data_cmdc", "tip_cmdc", "nr_cmdc"});
     required(dsDocFaraAwb, {"data_doc", "tip_doc", "nr_doc", "eu_punct_lucru", "magazie_punct_lucru", "doc_id"});
