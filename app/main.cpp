@@ -1,4 +1,7 @@
+#include <exception>
+
 #include <QApplication>
+#include <QMessageBox>
 
 #include "app/startup.h"
 #include "app/u_wZubAwbMenu.h"
@@ -7,7 +10,13 @@ int main(int argc, char *argv[])
 {
     registerUnits();
     QApplication application(argc, argv);
-    createApplicationInstances();
+    try {
+        createApplicationInstances();
+    } catch (const std::exception &e) {
+        // A failure while the windows are created ends the program with its message.
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(e.what()));
+        return 1;
+    }
     wZubAwbMenu->show();
     return application.exec();
 }

@@ -4,9 +4,11 @@
 #include "awb/u_dmAWB.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
+#include "reportws/ZubWebReportService.h"
 
 void registerUnits()
 {
+    ZubWebReportService::registerContract();
 }
 
 void createApplicationInstances()

@@ -72,8 +72,13 @@ QVariant MemTable::value(const QString &column) const
 void MemTable::setValue(const QString &column, const QVariant &value)
 {
     const int index = requireColumn(column);
-    if (m_current < 0)
-        append();
+    if (m_current < 0) {
+        // Writing into an empty table creates its row; the bound controls keep what they show.
+        if (!m_active)
+            open();
+        m_rows.push_back(emptyRow());
+        m_current = int(m_rows.size()) - 1;
+    }
     QVariant v = value;
     if (m_columns[size_t(index)].type == QMetaType::QString && m_columns[size_t(index)].size > 0 && !v.isNull())
         v = v.toString().left(m_columns[size_t(index)].size);
@@ -84,12 +89,17 @@ void MemTable::append()
 {
     if (!m_active)
         open();
+    m_rows.push_back(emptyRow());
+    m_current = int(m_rows.size()) - 1;
+    emit currentRowChanged(m_current);
+}
+
+QVariantList MemTable::emptyRow() const
+{
     QVariantList row;
     for (size_t i = 0; i < m_columns.size(); ++i)
         row.append(QVariant());
-    m_rows.push_back(row);
-    m_current = int(m_rows.size()) - 1;
-    emit currentRowChanged(m_current);
+    return row;
 }
 
 bool MemTable::locate(const QString &column, const QVariant &value)

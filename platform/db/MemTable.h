@@ -54,6 +54,7 @@ signals:
 
 private:
     int requireColumn(const QString &column) const;
+    QVariantList emptyRow() const;
 
     std::vector<Column> m_columns;
     std::vector<QVariantList> m_rows;

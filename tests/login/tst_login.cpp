@@ -1,0 +1,454 @@
+#include <QFile>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "app/startup.h"
+#include "app/u_wZubAwbMenu.h"
+#include "login/ApplicationTitle.h"
+#include "login/u_dmCon.h"
+#include "login/u_mLogin.h"
+#include "platform/core/DeploymentSettings.h"
+#include "platform/ui/ShowModal.h"
+#include "tests/login/SoundHostFake.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestDatabases.h"
+#include "tests/support/TestHome.h"
+#include "ui_u_mLogin.h"
+#include "ui_u_wZubAwbMenu.h"
+
+namespace
+{
+    // A PostgreSQL port that refuses encryption: it answers the driver's SSL request with 'N'.
+    class NoSslServer
+    {
+    public:
+        NoSslServer()
+        {
+            m_fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+            socklen_t len = sizeof addr;
+            getsockname(m_fd, reinterpret_cast<sockaddr *>(&addr), &len);
+            m_port = ntohs(addr.sin_port);
+            listen(m_fd, 4);
+            m_thread = std::thread([this] {
+                const int client = accept(m_fd, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                char request[8];
+                if (recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
+                    (void)!send(client, "N", 1, 0);
+                char rest[256];
+                while (recv(client, rest, sizeof rest, 0) > 0) {
+                }
+                close(client);
+            });
+        }
+        ~NoSslServer()
+        {
+            shutdown(m_fd, SHUT_RDWR);
+            close(m_fd);
+            m_thread.join();
+        }
+        int port() const { return m_port; }
+
+    private:
+        int m_fd = -1;
+        int m_port = 0;
+        std::thread m_thread;
+    };
+
+    const QString kCompany = QStringLiteral("Firma Test SRL");
+}
+
+class LoginTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHome m_home;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<TestDatabases> m_db;
+    std::unique_ptr<SoundHostFake> m_sounds;
+    bool m_roleChecked = false;
+
+    Ui::TmLogin *loginUi() { return mLogin->ui; }
+
+    void showLogin()
+    {
+        m_dialogs.clear();
+        showModal(mLogin, [](int) {});
+        QVERIFY(mLogin->isVisible());
+    }
+
+    // Types into the login window as the operator would and presses "Login".
+    void attempt(const QString &company, const QString &user, const QString &password)
+    {
+        if (!mLogin->isVisible())
+            showLogin();
+        m_dialogs.clear();
+        loginUi()->Edit1->setText(company);
+        loginUi()->Edit2->setText(user);
+        loginUi()->Edit3->setText(password);
+        QTest::mouseClick(loginUi()->Button1, Qt::LeftButton);
+    }
+
+    int logRows()
+    {
+        return m_db->execCompany(QStringLiteral("select count(*) from super_login_log_apl")).value(0).toInt();
+    }
+
+    void verifyDatasetsClosed()
+    {
+        QVERIFY(!mLogin->dsZubMobil.isActive());
+        QVERIFY(!dmCon->dsEmitent.isActive());
+        QVERIFY(!dmCon->dsAplicatieMob.isActive());
+        QVERIFY(!dmCon->dsAplicatieMobEmitent.isActive());
+        QVERIFY(!dmCon->dsEu.isActive());
+        QVERIFY(!dmCon->dsSuperLoginLogApl.isActive());
+    }
+
+    void removeSounds()
+    {
+        for (const char *name : {"beepERR.mp3", "beepOK.mp3", "beepGata.mp3"})
+            QFile::remove(m_home.filePath(QString::fromLatin1(name)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_roleChecked = applicationTitle().toLower() == QStringLiteral("xtelqorvan");
+        m_db = std::make_unique<TestDatabases>();
+        const TestCertificates &certs = TestCertificates::instance();
+        m_sounds = std::make_unique<SoundHostFake>(certs.certFile(), certs.keyFile());
+
+        m_db->execMob(QStringLiteral("insert into m_firma (nume_firma, ip, port, db_name, activ) values ('%1', '127.0.0.1', %2, '%3', false)")
+                          .arg(kCompany).arg(m_db->port()).arg(m_db->companyDb()));
+        m_db->execCompany(QStringLiteral(
+            "insert into emitent (emitent, operator_parola, eu_punct_lucru, cod_casier_pos, da_nu_modif_data_listare, "
+            "magazie_sursa_default, da_nu_fact_pe_calc) values "
+            "('ana', 'pa ss''1', 'Sediu', 'POS7', true, 'M01', true), ('ion', 'ion2', 'Depozit', null, false, null, false);"
+            "insert into eu (eu, denumire, jas_ip) values ('T', 'Firma Test', '');"));
+        // The title is registered in upper case: the lookup ignores case.
+        m_db->execCompany(QStringLiteral("insert into aplicatie_mob (aplicatie_mob, activ) values ('%1', true);"
+                                         "insert into aplicatie_mob_emitent (aplicatie_mob, emitent, rol) values ('%1', 'ana', 'expeditie');")
+                              .arg(applicationTitle().toUpper()));
+
+        DeploymentSettings settings = m_db->settings();
+        settings.soundHost = QStringLiteral("127.0.0.1:%1").arg(m_sounds->port());
+        settings.caBundle = certs.caFile();
+        DeploymentSettings::setCurrent(settings);
+        createApplicationInstances();
+    }
+
+    void cleanupTestCase()
+    {
+        if (mLogin->isVisible())
+            mLogin->reject();
+        dmCon->conZub.close();
+        dmCon->conZubMob.close();
+        dmCon->conZubGen.close();
+    }
+
+    void loginFieldsBeforeLogin()
+    {
+        QCOMPARE(dmCon->glUser, QStringLiteral("B2B"));
+        QCOMPARE(dmCon->glUserPass, QStringLiteral("k7q905"));
+        QVERIFY(dmCon->glUserRol.isEmpty());
+        QVERIFY(dmCon->glJasProtocol.isEmpty());
+        QVERIFY(!dmCon->glEuDaNuModifDataListare);
+        QCOMPARE(dmCon->conZub.database(), QStringLiteral("zub1"));
+        QVERIFY(!dmCon->conZub.isConnected() && !dmCon->conZubMob.isConnected() && !dmCon->conZubGen.isConnected());
+    }
+
+    void soundFilesFetchedOnlyWhenMissing()
+    {
+        removeSounds();
+        m_sounds->clearRequests();
+        showLogin();
+        QCOMPARE(m_sounds->requestedPaths(),
+                 QStringList({"/zubSounds/beepERR.mp3", "/zubSounds/beepOK.mp3", "/zubSounds/beepGata.mp3"}));
+        QFile ok(m_home.filePath(QStringLiteral("beepOK.mp3")));
+        QVERIFY(ok.open(QIODevice::ReadOnly));
+        QCOMPARE(ok.readAll(), QByteArray("ID3-sound-beepOK.mp3"));
+        mLogin->reject();
+
+        // Present files, even an empty one, are never fetched again.
+        QFile::remove(m_home.filePath(QStringLiteral("beepGata.mp3")));
+        QFile empty(m_home.filePath(QStringLiteral("beepGata.mp3")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        m_sounds->clearRequests();
+        showLogin();
+        QVERIFY(m_sounds->requestedPaths().isEmpty());
+        QVERIFY(m_dialogs.errors.isEmpty());
+        mLogin->reject();
+    }
+
+    void failedSoundFetchKeepsNothing()
+    {
+        removeSounds();
+        m_sounds->setStatus(QStringLiteral("beepOK.mp3"), 404);
+        m_sounds->clearRequests();
+        showLogin();
+        mLogin->reject();
+        QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("beepERR.mp3"))));
+        QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("beepOK.mp3"))));
+        QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("beepGata.mp3"))));
+
+        // The next showing asks again for the one that failed, and only for it.
+        m_sounds->setStatus(QStringLiteral("beepOK.mp3"), 200);
+        m_sounds->clearRequests();
+        showLogin();
+        mLogin->reject();
+        QCOMPARE(m_sounds->requestedPaths(), QStringList({"/zubSounds/beepOK.mp3"}));
+        QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("beepOK.mp3"))));
+    }
+
+    void unreachableSoundHostStopsTheShowing()
+    {
+        removeSounds();
+        DeploymentSettings settings = DeploymentSettings::current();
+        const DeploymentSettings saved = settings;
+        settings.soundHost = QStringLiteral("127.0.0.1:1");
+        DeploymentSettings::setCurrent(settings);
+        showLogin();
+        DeploymentSettings::setCurrent(saved);
+        QCOMPARE(m_dialogs.errors.size(), 1);
+        QVERIFY2(m_dialogs.errors.first().contains(QStringLiteral("127.0.0.1")), qPrintable(m_dialogs.errors.first()));
+        QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("beepERR.mp3"))));
+        mLogin->reject();
+    }
+
+    void failedAttempts_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("repointed");
+        QTest::newRow("unknown company") << "Alta Firma" << "ana" << "pa ss'1" << "Companie inexistenta" << false;
+        QTest::newRow("company in other case") << kCompany.toUpper() << "ana" << "pa ss'1" << "Companie inexistenta" << false;
+        QTest::newRow("company with blank") << kCompany + " " << "ana" << "pa ss'1" << "Companie inexistenta" << false;
+        QTest::newRow("wrong password") << kCompany << "ana" << "pa ss'2" << "User, Password eronate" << true;
+        QTest::newRow("unknown user") << kCompany << "maria" << "x" << "User, Password eronate" << true;
+        QTest::newRow("user in other case") << kCompany << "ANA" << "pa ss'1" << "User, Password eronate" << true;
+    }
+
+    void failedAttempts()
+    {
+        QFETCH(QString, company);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(bool, repointed);
+
+        // Start from the design-time company database each time.
+        dmCon->conZub.setDatabase(QStringLiteral("zub1"));
+        const int before = logRows();
+        attempt(company, user, password);
+
+        QCOMPARE(m_dialogs.errors, QStringList{message});
+        QVERIFY(mLogin->isVisible());
+        QCOMPARE(mLogin->modalResult(), int(mrNone));
+        QCOMPARE(loginUi()->Edit3->text(), password);
+        QCOMPARE(dmCon->glNumeFirma, company);
+        QCOMPARE(dmCon->conZub.database(), repointed ? m_db->companyDb() : QStringLiteral("zub1"));
+        QCOMPARE(dmCon->conZubMob.sslMode(), QStringLiteral("require"));
+        QCOMPARE(dmCon->conZubGen.sslMode(), QStringLiteral("require"));
+        QCOMPARE(dmCon->conZub.sslMode(), QStringLiteral("require"));
+        QCOMPARE(dmCon->glUser, QStringLiteral("B2B"));
+        QCOMPARE(logRows(), before);
+        verifyDatasetsClosed();
+    }
+
+    void namesRememberedWithoutPassword()
+    {
+        attempt(QStringLiteral("Firma Ţărână"), QStringLiteral("operatorul"), QStringLiteral("secretParola9"));
+        QCOMPARE(m_dialogs.errors, QStringList{"Companie inexistenta"});
+        mLogin->reject();
+
+        QFile file(m_home.filePath(QStringLiteral("zubmob.json")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        QVERIFY(QJsonDocument::fromJson(stored).isObject());
+        QVERIFY(stored.contains("Firma \xc5\xa2\xc4\x83r\xc3\xa2n\xc4\x83"));
+        QVERIFY(stored.contains("operatorul"));
+        QVERIFY(!stored.contains("secretParola9"));
+
+        // The next showing, and a window of a later run, show the remembered names.
+        loginUi()->Edit1->clear();
+        loginUi()->Edit2->clear();
+        showLogin();
+        QCOMPARE(loginUi()->Edit1->text(), QStringLiteral("Firma Ţărână"));
+        QCOMPARE(loginUi()->Edit2->text(), QStringLiteral("operatorul"));
+        mLogin->reject();
+
+        TmLogin laterRun;
+        laterRun.show();
+        QCOMPARE(laterRun.ui->Edit1->text(), QStringLiteral("Firma Ţărână"));
+        QCOMPARE(laterRun.ui->Edit2->text(), QStringLiteral("operatorul"));
+        QVERIFY(laterRun.ui->Edit3->text().isEmpty());
+        laterRun.reject();
+    }
+
+    void serverWithoutSslRefusesTheLogin()
+    {
+        NoSslServer server;
+        const int savedPort = dmCon->conZubMob.port();
+        dmCon->conZubMob.setPort(server.port());
+        attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
+        dmCon->conZubMob.setPort(savedPort);
+        QCOMPARE(m_dialogs.errors.size(), 1);
+        QVERIFY2(m_dialogs.errors.first().contains(QStringLiteral("server does not support SSL, but SSL was required")),
+                 qPrintable(m_dialogs.errors.first()));
+        verifyDatasetsClosed();
+        mLogin->reject();
+    }
+
+    void inactiveApplicationRefused()
+    {
+        m_db->execCompany(QStringLiteral("update aplicatie_mob set activ = false"));
+        attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
+        m_db->execCompany(QStringLiteral("update aplicatie_mob set activ = true"));
+        QCOMPARE(m_dialogs.errors, QStringList{QStringLiteral("Aplicatia ") + applicationTitle() + QStringLiteral(" nu este activa.")});
+        QCOMPARE(dmCon->glEuPL, QStringLiteral("Sediu"));  // set before the application check
+        verifyDatasetsClosed();
+        mLogin->reject();
+    }
+
+    void userWithoutRole()
+    {
+        attempt(kCompany, QStringLiteral("ion"), QStringLiteral("ion2"));
+        if (m_roleChecked) {
+            QCOMPARE(m_dialogs.errors, QStringList{QStringLiteral("Aplicatia ") + applicationTitle()
+                                                   + QStringLiteral(", emitent ion, nu are rol definit.")});
+            QVERIFY(mLogin->isVisible());
+            verifyDatasetsClosed();
+            mLogin->reject();
+        } else {
+            QVERIFY(m_dialogs.errors.isEmpty());
+            QCOMPARE(mLogin->modalResult(), int(mrOk));
+            QVERIFY(dmCon->glUserRol.isEmpty());
+            QCOMPARE(dmCon->glUser, QStringLiteral("ion"));
+        }
+    }
+
+    void jasProtocol_data()
+    {
+        QTest::addColumn<QString>("jasIp");
+        QTest::addColumn<QString>("protocol");
+        QTest::newRow("empty") << "" << "https";
+        QTest::newRow("port 8080") << "10.0.0.5:8080" << "http";
+        QTest::newRow("inside a number") << "192.168.180.80:18080" << "http";
+        QTest::newRow("other port") << "10.0.0.5:8443" << "https";
+        QTest::newRow("808 only") << "808.1" << "https";
+    }
+
+    void jasProtocol()
+    {
+        QFETCH(QString, jasIp);
+        QFETCH(QString, protocol);
+        m_db->execCompany(QStringLiteral("update eu set jas_ip = '%1'").arg(jasIp));
+        attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
+        QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'\n')));
+        QCOMPARE(dmCon->glJasIP, jasIp);
+        QCOMPARE(dmCon->glJasProtocol, protocol);
+    }
+
+    void successfulLogin()
+    {
+        m_db->execCompany(QStringLiteral("delete from super_login_log_apl"));
+        attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
+        QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'\n')));
+        QVERIFY(!mLogin->isVisible());
+        QCOMPARE(mLogin->modalResult(), int(mrOk));
+        QVERIFY(loginUi()->Edit3->text().isEmpty());
+
+        QCOMPARE(dmCon->conZub.database(), m_db->companyDb());
+        QCOMPARE(dmCon->conZub.port(), m_db->port());
+        QCOMPARE(dmCon->conZubMob.database(), m_db->mobDb());
+        QCOMPARE(dmCon->conZubGen.database(), m_db->genDb());
+        QCOMPARE(dmCon->glNumeFirma, kCompany);
+        QCOMPARE(dmCon->glDakun_company, kCompany);
+        QCOMPARE(dmCon->glDakun_userName, QStringLiteral("ana"));
+        QCOMPARE(dmCon->glUser, QStringLiteral("ana"));
+        QCOMPARE(dmCon->glUserPass, QStringLiteral("pa ss'1"));
+        QCOMPARE(dmCon->glUserRol, QStringLiteral("expeditie"));
+        QCOMPARE(dmCon->glEuPL, QStringLiteral("Sediu"));
+        QCOMPARE(dmCon->glEuPOS, QStringLiteral("POS7"));
+        QCOMPARE(dmCon->glEuMagSursaDefault, QStringLiteral("M01"));
+        QVERIFY(dmCon->glEuDaNuModifDataListare);
+        QVERIFY(dmCon->glDaNuEmisCalculator);
+        verifyDatasetsClosed();
+
+        QCOMPARE(m_db->execCompany(QStringLiteral("select utiliz || '|' || aplic || '|' || actiune from super_login_log_apl")),
+                 QStringList{QStringLiteral("ana|") + applicationTitle() + QStringLiteral("|in")});
+    }
+
+    void mainWindowStates()
+    {
+        wZubAwbMenu->show();
+        QVERIFY(wZubAwbMenu->ui->Layout1->isVisible());
+        QVERIFY(!wZubAwbMenu->ui->Layout2->isVisible());
+        QCOMPARE(wZubAwbMenu->ui->ButtonLogin->text(), QStringLiteral("Login"));
+        QCOMPARE(wZubAwbMenu->ui->Label2->text(), QStringLiteral("zubAwb v.2022-06-09"));
+
+        // Closing the login window changes nothing.
+        QTest::mouseClick(wZubAwbMenu->ui->ButtonLogin, Qt::LeftButton);
+        QVERIFY(mLogin->isVisible());
+        mLogin->close();
+        QVERIFY(!mLogin->isVisible());
+        QVERIFY(wZubAwbMenu->ui->Layout1->isVisible());
+        QVERIFY(!wZubAwbMenu->ui->Layout2->isVisible());
+
+        // A successful login switches to the menu.
+        QTest::mouseClick(wZubAwbMenu->ui->ButtonLogin, Qt::LeftButton);
+        attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
+        QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'\n')));
+        QVERIFY(!wZubAwbMenu->ui->Layout1->isVisible());
+        QVERIFY(wZubAwbMenu->ui->Layout2->isVisible());
+        QTreeWidget *tree = wZubAwbMenu->ui->TreeView1;
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Documente Livrabile"));
+        QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Emite AWB MultiDocument"));
+    }
+
+    void controlsNamedWithTheirClasses()
+    {
+        struct Expected { QWidget *window; const char *name; const char *className; };
+        const Expected expected[] = {
+            {wZubAwbMenu, "Layout1", "QWidget"}, {wZubAwbMenu, "ButtonLogin", "QPushButton"},
+            {wZubAwbMenu, "Label2", "QLabel"}, {wZubAwbMenu, "Layout2", "QWidget"},
+            {wZubAwbMenu, "Label1", "QLabel"}, {wZubAwbMenu, "TreeView1", "QTreeWidget"},
+            {mLogin, "Label1", "QLabel"}, {mLogin, "Edit1", "QLineEdit"}, {mLogin, "Label2", "QLabel"},
+            {mLogin, "Edit2", "QLineEdit"}, {mLogin, "Edit3", "QLineEdit"}, {mLogin, "Button1", "QPushButton"},
+        };
+        for (const Expected &e : expected) {
+            const QList<QWidget *> found = e.window->findChildren<QWidget *>(QString::fromLatin1(e.name));
+            QVERIFY2(found.size() == 1, e.name);
+            QCOMPARE(found.first()->metaObject()->className(), e.className);
+        }
+        QCOMPARE(wZubAwbMenu->windowTitle(), QStringLiteral("wZubAwbMenu"));
+        QCOMPARE(mLogin->windowTitle(), QStringLiteral("mLogin"));
+        QCOMPARE(mLogin->ui->Edit3->echoMode(), QLineEdit::Password);
+        QCOMPARE(mLogin->ui->Edit3->placeholderText(), QStringLiteral("password"));
+        QVERIFY(mLogin->ui->Button1->isDefault());
+    }
+};
+
+QTEST_MAIN(LoginTest)
+#include "tst_login.moc"
