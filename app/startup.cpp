@@ -2,6 +2,7 @@
 
 #include "app/u_wZubAwbMenu.h"
 #include "awb/u_dmAWB.h"
+#include "awb/u_fmxProcAWB.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
@@ -18,6 +19,7 @@ void createApplicationInstances()
     dmCon = new TdmCon;
     // wAwbMultiDoc, wAwbFanCourierTrimite
     dmAWB = new TdmAWB;
-    // fmxProcAWB, wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii,
+    fmxProcAWB = new TfmxProcAWB;
+    // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii,
     // wAwbDpdTrimite, mFilterDs, wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
 }
