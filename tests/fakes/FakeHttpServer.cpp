@@ -214,7 +214,7 @@ FakeReply FakeHttpServer::dispatch(const RecordedRequest &request)
         for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
             if (it->method != request.method)
                 continue;
-            match = it->path.match(QString::fromUtf8(QByteArray::fromPercentEncoding(request.path)));
+            match = it->path.match(QString::fromUtf8(request.path));
             if (match.hasMatch()) {
                 handler = it->handler;
                 break;

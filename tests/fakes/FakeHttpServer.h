@@ -73,7 +73,7 @@ public:
     QString baseUrl() const;
     int port() const { return m_port; }
 
-    // `pathPattern` must match the whole path (a regular expression).
+    // `pathPattern` must match the whole path as sent, still percent-encoded (a regular expression).
     void route(const QByteArray &method, const QString &pathPattern, Handler handler);
     // Shorthand: always the same reply.
     void reply(const QByteArray &method, const QString &pathPattern, const FakeReply &reply);
