@@ -51,7 +51,8 @@ private slots:
         const QString filePath = dir.filePath(QStringLiteral("ruvek1awb.csv"));
         QFile file(filePath);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray csv(",,,\r\n\"a\xE3\",\"\x00\"\r\n", 17);
+        static const char bytes[] = ",,,\r\n\"a\xE3\",\"\x00\"\r\n";  // a NUL byte among them
+        const QByteArray csv(bytes, sizeof bytes - 1);
         file.write(csv);
         file.close();
 
