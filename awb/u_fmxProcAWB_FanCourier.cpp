@@ -41,6 +41,25 @@ namespace
         page.replace(QStringLiteral("bar_code_integrat.php"), base + QStringLiteral("/bar_code_integrat.php"));
         return page;
     }
+
+    // The multipart body of both label requests.
+    QpMultipartForm labelForm(const QString &clientId, const QString &userName, const QString &userPass, const QString &awb)
+    {
+        QpMultipartForm form;
+        form.addText(QStringLiteral("nr"), awb);
+        form.addText(QStringLiteral("username"), userName);
+        form.addText(QStringLiteral("user_pass"), userPass);
+        form.addText(QStringLiteral("client_id"), clientId);
+        return form;
+    }
+
+    // The account fields that open the form-encoded requests to the fixed address.
+    void addAccountFields(RestRequest &request, const QString &clientId, const QString &userName, const QString &userPass)
+    {
+        request.addParam(QStringLiteral("username"), userName, RestParamKind::Form);
+        request.addParam(QStringLiteral("user_pass"), userPass, RestParamKind::Form);
+        request.addParam(QStringLiteral("client_id"), clientId, RestParamKind::Form);
+    }
 }
 
 QString TfmxProcAWB::fncZUBsirCSV(const QString &pSir)
@@ -99,12 +118,7 @@ QString TfmxProcAWB::fncFanCourierScrieAWB(
 QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const QString &pUserName,
                                                 const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
 {
-    QpMultipartForm form;
-    form.addText(QStringLiteral("nr"), pNrAWB);
-    form.addText(QStringLiteral("username"), pUserName);
-    form.addText(QStringLiteral("user_pass"), pUserPass);
-    form.addText(QStringLiteral("client_id"), pClientID);
-    const QString page = form.post(pURL + QStringLiteral("/view_awb_integrat.php"), httpTimeouts).text();
+    const QString page = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL + QStringLiteral("/view_awb_integrat.php"), httpTimeouts).text();
     const QString filePath = homeFilePath(QStringLiteral("awb.html"));
     writeTextLines(filePath, {rewriteLabelLinks(page, fanCourierBase())});
     return filePath;
@@ -113,12 +127,7 @@ QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const 
 QString TfmxProcAWB::fncFanCourierPrintAWB(const QString &pClientID, const QString &pUserName,
                                            const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
 {
-    QpMultipartForm form;
-    form.addText(QStringLiteral("nr"), pNrAWB);
-    form.addText(QStringLiteral("username"), pUserName);
-    form.addText(QStringLiteral("user_pass"), pUserPass);
-    form.addText(QStringLiteral("client_id"), pClientID);
-    const QByteArray pdf = form.post(pURL + QStringLiteral("/view_awb_integrat_pdf.php"), httpTimeouts).body;
+    const QByteArray pdf = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL + QStringLiteral("/view_awb_integrat_pdf.php"), httpTimeouts).body;
     const QString filePath = homeFilePath(QStringLiteral("awb.pdf"));
     writeBinaryFile(filePath, pdf);
     return filePath;
@@ -129,9 +138,7 @@ QString TfmxProcAWB::fncFanCourierPrintAWBb64(const QString &pClientID, const QS
 {
     Q_UNUSED(pURL);
     prepareRest(fanCourierBase(), QStringLiteral("view_awb_integrat_pdf.php"), RestMethod::Post);
-    RESTRequest1.addParam(QStringLiteral("username"), pUserName, RestParamKind::Form);
-    RESTRequest1.addParam(QStringLiteral("user_pass"), pUserPass, RestParamKind::Form);
-    RESTRequest1.addParam(QStringLiteral("client_id"), pClientID, RestParamKind::Form);
+    addAccountFields(RESTRequest1, pClientID, pUserName, pUserPass);
     RESTRequest1.addParam(QStringLiteral("nr"), pNrAWB, RestParamKind::Form);
     try {
         RESTRequest1.execute();
@@ -148,9 +155,7 @@ QString TfmxProcAWB::fncFanCourierGetStatusAWB(const QString &pClientID, const Q
 {
     Q_UNUSED(pURL);
     prepareRest(fanCourierBase(), QStringLiteral("awb_tracking_integrat.php"), RestMethod::Post);
-    RESTRequest1.addParam(QStringLiteral("username"), pUserName, RestParamKind::Form);
-    RESTRequest1.addParam(QStringLiteral("user_pass"), pUserPass, RestParamKind::Form);
-    RESTRequest1.addParam(QStringLiteral("client_id"), pClientID, RestParamKind::Form);
+    addAccountFields(RESTRequest1, pClientID, pUserName, pUserPass);
     RESTRequest1.addParam(QStringLiteral("AWB"), pNrAWB, RestParamKind::Form);
     RESTRequest1.addParam(QStringLiteral("display_mode"), QStringLiteral("3"), RestParamKind::Form);
     RESTRequest1.execute();
