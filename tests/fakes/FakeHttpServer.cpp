@@ -156,7 +156,9 @@ FakeHttpServer::FakeHttpServer(Scheme scheme)
         r.query = q < 0 ? QByteArray() : target.mid(q + 1);
         const std::string original = req.get_header_value(originalTypeHeader);
         for (const auto &[name, value] : req.headers) {
-            if (name == originalTypeHeader)
+            // the library adds the socket's addresses as headers of its own
+            if (name == originalTypeHeader || name == "LOCAL_ADDR" || name == "LOCAL_PORT" || name == "REMOTE_ADDR"
+                || name == "REMOTE_PORT")
                 continue;
             QByteArray v = QByteArray::fromStdString(value);
             if (!original.empty() && QByteArray::fromStdString(name).compare("Content-Type", Qt::CaseInsensitive) == 0)
