@@ -200,6 +200,20 @@ private slots:
         QCOMPARE(csvFiles().size(), 1);
     }
 
+    void unwritableHomeFolder()
+    {
+        // a home folder that cannot exist: the file system's error, and nothing is sent
+        const QByteArray home = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", "/dev/null/home");
+        const QString importError = ProcAwbFixture::errorOf([&] { import(f->fan->baseUrl(), shipment()); });
+        const QString labelError = ProcAwbFixture::errorOf(
+            [&] { fmxProcAWB->fncFanCourierPrintAWB(clientId, user, pass, f->fan->baseUrl(), awb); });
+        qputenv("XDG_DATA_HOME", home);
+        QVERIFY2(importError.startsWith(QLatin1String("Cannot write file /dev/null/home/ruvek")), qPrintable(importError));
+        QVERIFY2(labelError.startsWith(QLatin1String("Cannot write file /dev/null/home/awb.pdf")), qPrintable(labelError));
+        QCOMPARE(f->fan->requestCount(), 1);  // the label's request only: the import sent nothing
+    }
+
     void htmlLabel_data()
     {
         QTest::addColumn<QByteArray>("contentType");
