@@ -2,6 +2,7 @@
 
 #include "app/u_wZubAwbMenu.h"
 #include "awb/u_dmAWB.h"
+#include "awb/u_fmxProcAWB.h"
 #include "common/u_mFilterDs.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
@@ -19,8 +20,8 @@ void createApplicationInstances()
     dmCon = new TdmCon;
     // wAwbMultiDoc, wAwbFanCourierTrimite
     dmAWB = new TdmAWB;
-    // fmxProcAWB, wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii,
-    // wAwbDpdTrimite
+    fmxProcAWB = new TfmxProcAWB;
+    // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
     mFilterDs = new TmFilterDs;
     // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
 }

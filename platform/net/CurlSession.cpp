@@ -65,6 +65,56 @@ CurlSession::CurlSession()
 CurlSession::~CurlSession()
 {
     curl_easy_cleanup(m_curl);
+    curl_slist_free_all(m_headerList);
+}
+
+void CurlSession::setUrl(const QByteArray &url)
+{
+    m_url = url;
+    curl_easy_setopt(m_curl, CURLOPT_URL, m_url.constData());
+}
+
+void CurlSession::setHeaders(const HttpHeaders &headers, const QList<QByteArray> &suppressed)
+{
+    curl_slist *list = nullptr;
+    for (const auto &[name, value] : headers) {
+        if (name.contains('\r') || name.contains('\n') || value.contains('\r') || value.contains('\n')) {
+            curl_slist_free_all(list);
+            throw NetError(QStringLiteral("The value of the request header \"%1\" holds a line break (CR or LF); "
+                                          "the request was not sent.").arg(QString::fromUtf8(name)));
+        }
+        // "Name;" is libcurl's way of sending a header with an empty value
+        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+        list = curl_slist_append(list, line.constData());
+    }
+    list = curl_slist_append(list, "Expect:");
+    for (const QByteArray &name : suppressed)
+        list = curl_slist_append(list, (name + ':').constData());
+    curl_slist_free_all(m_headerList);
+    m_headerList = list;
+    curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headerList);
+}
+
+size_t CurlSession::onBody(char *data, size_t size, size_t count, void *self)
+{
+    static_cast<CurlSession *>(self)->m_body.append(data, qsizetype(size * count));
+    return size * count;
+}
+
+void CurlSession::captureBody()
+{
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlSession::onBody);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+}
+
+HttpReply CurlSession::reply() const
+{
+    HttpReply r;
+    r.status = statusCode();
+    r.statusLine = m_statusLine;
+    r.headers = m_headers;
+    r.body = m_body;
+    return r;
 }
 
 void CurlSession::setTimeouts(long connectSeconds, long readSeconds)
@@ -91,6 +141,9 @@ size_t CurlSession::onHeader(char *data, size_t size, size_t count, void *self)
 void CurlSession::perform()
 {
     m_error[0] = 0;
+    m_body.clear();
+    m_statusLine.clear();
+    m_headers.clear();
     const CURLcode code = curl_easy_perform(m_curl);
     if (code != CURLE_OK) {
         const QString detail = QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(code));

@@ -17,12 +17,13 @@ namespace
     }
 }
 
-long httpGetToFile(const QString &url, const QString &filePath)
+long httpGetToFile(const QString &url, const QString &filePath, const HttpTimeouts &timeouts)
 {
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(QStringLiteral("Cannot create file %1: %2").arg(filePath, file.errorString()));
     CurlSession session;
+    session.setTimeouts(timeouts);
     const QByteArray address = url.toUtf8();
     curl_easy_setopt(session.handle(), CURLOPT_URL, address.constData());
     curl_easy_setopt(session.handle(), CURLOPT_HTTPGET, 1L);

@@ -1,0 +1,182 @@
+// FanCourier: AWB import, labels, status and cancellation.
+#include "awb/u_fmxProcAWB.h"
+
+#include <QDateTime>
+#include <QThread>
+
+#include "awb/u_dmAWB.h"
+#include "platform/core/AppError.h"
+#include "platform/core/DeploymentSettings.h"
+#include "platform/core/HomeFolder.h"
+#include "platform/core/TextFile.h"
+#include "platform/net/QpMultipartForm.h"
+#include "platform/ui/DialogService.h"
+
+namespace
+{
+    QString fanCourierBase()
+    {
+        return DeploymentSettings::current().fanCourierBase;
+    }
+
+    // Standard Base64 broken into lines of 76 characters separated by CR LF.
+    QString base64Lines(const QByteArray &bytes)
+    {
+        const QByteArray encoded = bytes.toBase64();
+        QByteArray out;
+        for (qsizetype i = 0; i < encoded.size(); i += 76) {
+            if (i > 0)
+                out += "\r\n";
+            out += encoded.mid(i, 76);
+        }
+        return QString::fromLatin1(out);
+    }
+
+    // The page's relative image, style and bar-code links made absolute under the fixed base.
+    QString rewriteLabelLinks(QString page, const QString &base)
+    {
+        page.replace(QStringLiteral("\"img/"), u'"' + base + QStringLiteral("/img/"));
+        page.replace(QStringLiteral("\"/img/"), u'"' + base + QStringLiteral("/img/"));
+        page.replace(QStringLiteral("\"/css/"), u'"' + base + QStringLiteral("/css/"));
+        page.replace(QStringLiteral("bar_code_integrat.php"), base + QStringLiteral("/bar_code_integrat.php"));
+        return page;
+    }
+
+    // The multipart body of both label requests.
+    QpMultipartForm labelForm(const QString &clientId, const QString &userName, const QString &userPass, const QString &awb)
+    {
+        QpMultipartForm form;
+        form.addText(QStringLiteral("nr"), awb);
+        form.addText(QStringLiteral("username"), userName);
+        form.addText(QStringLiteral("user_pass"), userPass);
+        form.addText(QStringLiteral("client_id"), clientId);
+        return form;
+    }
+
+    // The account fields that open the form-encoded requests to the fixed address.
+    void addAccountFields(RestRequest &request, const QString &clientId, const QString &userName, const QString &userPass)
+    {
+        request.addParam(QStringLiteral("username"), userName, RestParamKind::Form);
+        request.addParam(QStringLiteral("user_pass"), userPass, RestParamKind::Form);
+        request.addParam(QStringLiteral("client_id"), clientId, RestParamKind::Form);
+    }
+}
+
+QString TfmxProcAWB::fncZUBsirCSV(const QString &pSir)
+{
+    QString quoted = pSir;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString TfmxProcAWB::fncFanCourierScrieAWB(
+    const QString &pClientID, const QString &pUserName, const QString &pUserPass, const QString &pURL,
+    const QString &pTipServiciu, const QString &pBanca, const QString &pIBAN, const QString &pNrPlicuri,
+    const QString &pNrColete, const QString &pGreutate, const QString &pPlataExpeditie, const QString &pRamburs,
+    const QString &pPlataRambursLa, const QString &pValoareDeclarata, const QString &pPersoanaContactExpeditor,
+    const QString &pObservatii, const QString &pContinut, const QString &pNumeDestinatar,
+    const QString &pPersoanContact, const QString &pTelefon, const QString &pFax, const QString &pEmail,
+    const QString &pJudet, const QString &pLocalitatea, const QString &pStrada, const QString &pNr,
+    const QString &pCodPostal, const QString &pBloc, const QString &pScara, const QString &pEtaj,
+    const QString &pApartament, const QString &pInaltimePachet, const QString &pLatimePachet,
+    const QString &pLungimePachet, const QString &pRestituire, const QString &pCentruCost, const QString &pOptiuni,
+    const QString &pPacking, const QString &pDatePersonale)
+{
+    const QString url = pURL + QStringLiteral("/import_awb_integrat.php");
+    const QString localitate = pJudet == QLatin1String("Bucuresti") ? QStringLiteral("Bucuresti") : pLocalitatea;
+
+    const QStringList fields{pTipServiciu, pBanca, pIBAN, pNrPlicuri, pNrColete, pGreutate, pPlataExpeditie,
+                             pRamburs, pPlataRambursLa, pValoareDeclarata, pPersoanaContactExpeditor, pObservatii,
+                             pContinut, pNumeDestinatar, pPersoanContact, pTelefon, pFax, pEmail, pJudet,
+                             localitate, pStrada, pNr, pCodPostal, pBloc, pScara, pEtaj, pApartament,
+                             pInaltimePachet, pLatimePachet, pLungimePachet, pRestituire, pCentruCost, pOptiuni,
+                             pPacking, pDatePersonale};
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted.append(fncZUBsirCSV(field));
+
+    // A new file per call: two calls within one millisecond would otherwise share a name.
+    QString fileName;
+    do {
+        fileName = QStringLiteral("ruvek") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"))
+                   + QStringLiteral("awb.csv");
+        if (fileName == m_lastImportFile)
+            QThread::usleep(200);
+    } while (fileName == m_lastImportFile);
+    m_lastImportFile = fileName;
+    const QString filePath = homeFilePath(fileName);
+    writeTextLines(filePath, {QString(29, u','), quoted.join(u',')});
+
+    QpMultipartForm form;
+    form.addText(QStringLiteral("username"), pUserName);
+    form.addText(QStringLiteral("client_id"), pClientID);
+    form.addText(QStringLiteral("user_pass"), pUserPass);
+    form.addFile(QStringLiteral("fisier"), filePath, QpMultipartForm::contentTypeFor(fileName));
+    return form.post(url, httpTimeouts).text();
+}
+
+QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const QString &pUserName,
+                                                const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
+{
+    const QString page = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL + QStringLiteral("/view_awb_integrat.php"), httpTimeouts).text();
+    const QString filePath = homeFilePath(QStringLiteral("awb.html"));
+    writeTextLines(filePath, {rewriteLabelLinks(page, fanCourierBase())});
+    return filePath;
+}
+
+QString TfmxProcAWB::fncFanCourierPrintAWB(const QString &pClientID, const QString &pUserName,
+                                           const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
+{
+    const QByteArray pdf = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL + QStringLiteral("/view_awb_integrat_pdf.php"), httpTimeouts).body;
+    const QString filePath = homeFilePath(QStringLiteral("awb.pdf"));
+    writeBinaryFile(filePath, pdf);
+    return filePath;
+}
+
+QString TfmxProcAWB::fncFanCourierPrintAWBb64(const QString &pClientID, const QString &pUserName,
+                                              const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
+{
+    Q_UNUSED(pURL);
+    prepareRest(fanCourierBase(), QStringLiteral("view_awb_integrat_pdf.php"), RestMethod::Post);
+    addAccountFields(RESTRequest1, pClientID, pUserName, pUserPass);
+    RESTRequest1.addParam(QStringLiteral("nr"), pNrAWB, RestParamKind::Form);
+    try {
+        RESTRequest1.execute();
+    } catch (const AppError &e) {
+        throw AppError(QStringLiteral("err. la preluare AWB de la FanCourier=") + e.message());
+    }
+    if (RESTResponse1.statusCode() != 200)
+        throw AppError(QStringLiteral("Err: fncFanCourierPrintAWBb64 , StatusCode=%1").arg(RESTResponse1.statusCode()));
+    return base64Lines(RESTResponse1.rawBytes());
+}
+
+QString TfmxProcAWB::fncFanCourierGetStatusAWB(const QString &pClientID, const QString &pUserName,
+                                               const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
+{
+    Q_UNUSED(pURL);
+    prepareRest(fanCourierBase(), QStringLiteral("awb_tracking_integrat.php"), RestMethod::Post);
+    addAccountFields(RESTRequest1, pClientID, pUserName, pUserPass);
+    RESTRequest1.addParam(QStringLiteral("AWB"), pNrAWB, RestParamKind::Form);
+    RESTRequest1.addParam(QStringLiteral("display_mode"), QStringLiteral("3"), RestParamKind::Form);
+    RESTRequest1.execute();
+    if (RESTResponse1.statusCode() != 200)
+        throw AppError(QStringLiteral("Err: fncFanCourierGetStatusAWB , StatusCode=%1").arg(RESTResponse1.statusCode()));
+    return RESTResponse1.content();
+}
+
+QString TfmxProcAWB::fncFanCourierStergeAWB(const QString &pClientID, const QString &pUserName,
+                                            const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
+{
+    QpMultipartForm form;
+    form.addText(QStringLiteral("username"), pUserName);
+    form.addText(QStringLiteral("client_id"), pClientID);
+    form.addText(QStringLiteral("user_pass"), pUserPass);
+    form.addText(QStringLiteral("AWB"), pNrAWB);
+    const QString reply = form.post(pURL + QStringLiteral("/delete_awb_integrat.php"), httpTimeouts).text();
+    if (reply == pNrAWB + QStringLiteral(" DELETED")) {
+        removeFromRegister(pNrAWB, QStringLiteral("FanCourier"));
+        return QStringLiteral("OK");
+    }
+    DialogService::instance()->showMessage(QStringLiteral("Mesaj de la FanCourier la stergerea AWB=") + reply);
+    return QStringLiteral("Eroare la stergere AWB = ") + pNrAWB;
+}

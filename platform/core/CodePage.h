@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text in a named character set through iconv ("WINDOWS-1250", "ISO-8859-2", "UTF-8", ...).
+// A character the target cannot hold becomes its closest look-alike, or "?" when there is none.
+QByteArray encodeText(const QString &text, const QString &charset);
+// Bytes read in a named character set; an unknown set raises AppError, bytes invalid in it
+// become U+FFFD.
+QString decodeText(const QByteArray &bytes, const QString &charset);

@@ -1,0 +1,62 @@
+#include "platform/core/JsonText.h"
+
+#include <cmath>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "platform/core/AppError.h"
+
+std::optional<QJsonObject> parseJsonObject(const QString &text)
+{
+    QJsonParseError error;
+    // QJsonDocument only takes objects and arrays at the top; wrap to accept any value
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArrayLiteral("[") + text.toUtf8() + QByteArrayLiteral("]"), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+        return std::nullopt;
+    const QJsonValue value = doc.array().at(0);
+    if (!value.isObject())
+        throw AppError(QStringLiteral("The JSON value is not an object: %1").arg(text.left(200)));
+    return value.toObject();
+}
+
+std::optional<QJsonValue> jsonMember(const QJsonObject &object, const QString &name)
+{
+    const auto it = object.constFind(name);
+    if (it == object.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+QString jsonValueText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        if (std::trunc(d) == d && std::fabs(d) < 9.0e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QString();
+}
+
+std::optional<QString> jsonMemberText(const QJsonObject &object, const QString &name)
+{
+    const std::optional<QJsonValue> member = jsonMember(object, name);
+    if (!member)
+        return std::nullopt;
+    return jsonValueText(*member);
+}

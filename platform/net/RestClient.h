@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "platform/net/CurlSession.h"
+
+class RestResponse;
+
+// The base address of REST requests and their time-outs (30 s to connect, 30 s to read).
+class RestClient
+{
+public:
+    void setBaseUrl(const QString &baseUrl) { m_baseUrl = baseUrl; }
+    QString baseUrl() const { return m_baseUrl; }
+    void setTimeouts(const HttpTimeouts &timeouts) { m_timeouts = timeouts; }
+    const HttpTimeouts &timeouts() const { return m_timeouts; }
+
+private:
+    QString m_baseUrl;
+    HttpTimeouts m_timeouts;
+};
+
+enum class RestMethod { Get, Post, Put, Delete };
+
+enum class RestParamKind {
+    Form,  // a form field: in the query of a GET or DELETE, in the body of a POST or PUT
+    Query,  // always in the query string
+    Header,
+    UrlSegment,  // fills the "{name}" placeholder of the resource
+    Body,  // a body field: alone, the body itself; with others, one multipart part
+};
+
+// A request of a RestClient: resource, method and parameters; execute() fills the response.
+//
+// Address: the base address, then the resource with one "/" between them unless the base
+// ends with "/" or the resource starts with "/", "?" or "#"; an empty resource leaves the
+// base unchanged. URL segments, query and GET form values are percent-encoded (RFC 3986
+// unreserved characters stay); the base address is used as it stands. POST form fields go
+// as an application/x-www-form-urlencoded body; two or more body fields, or body fields
+// beside form fields, as multipart/form-data with one part per field in the order added,
+// each with only its content disposition and its UTF-8 value. A reply status of 500 or
+// above raises NetError with the reply's status line; lower statuses reach the caller.
+class RestRequest
+{
+public:
+    RestRequest(RestClient *client, RestResponse *response);
+
+    void setResource(const QString &resource) { m_resource = resource; }
+    QString resource() const { return m_resource; }
+    void setMethod(RestMethod method) { m_method = method; }
+    RestMethod method() const { return m_method; }
+
+    void clearParams() { m_params.clear(); }
+    void addParam(const QString &name, const QString &value, RestParamKind kind);
+
+    // The address the request goes to, with its query string.
+    QString fullUrl() const;
+    void execute();
+
+private:
+    struct Param
+    {
+        QString name;
+        QString value;
+        RestParamKind kind;
+    };
+    bool formInQuery() const;
+
+    RestClient *m_client;
+    RestResponse *m_response;
+    QString m_resource;
+    RestMethod m_method = RestMethod::Get;
+    std::vector<Param> m_params;
+};

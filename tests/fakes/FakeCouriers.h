@@ -1,0 +1,39 @@
+#pragma once
+
+#include "tests/fakes/FakeHttpServer.h"
+
+// The four courier services as the program meets them, answering the way the real ones
+// do (see each constructor for the default answers); tests replace answers with route().
+
+// FanCourier's integration service: CSV import, labels, tracking, cancellation.
+class FakeFanCourier : public FakeHttpServer
+{
+public:
+    explicit FakeFanCourier(Scheme scheme = Scheme::Https);
+    static QByteArray labelHtml();
+};
+
+// DPD: label PDF of the parcels, cancellation.
+class FakeDpd : public FakeHttpServer
+{
+public:
+    explicit FakeDpd(Scheme scheme = Scheme::Http);
+};
+
+// SameDay: authentication, label download, status, deletion.
+class FakeSameDay : public FakeHttpServer
+{
+public:
+    explicit FakeSameDay(Scheme scheme = Scheme::Http);
+    QByteArray token = "sd-token-1";
+};
+
+// NemoExpres: HTML and PDF label, status, status change.
+class FakeNemo : public FakeHttpServer
+{
+public:
+    explicit FakeNemo(Scheme scheme = Scheme::Http);
+};
+
+// A small one-page PDF as the services send it.
+QByteArray fakePdf(const QByteArray &label);

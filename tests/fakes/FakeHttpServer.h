@@ -1,0 +1,118 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QRegularExpression>
+#include <QString>
+
+namespace httplib { class Server; }
+
+// One part of a multipart/form-data body, as it came.
+struct RecordedPart
+{
+    QList<QByteArray> headerLines;
+    QByteArray data;
+
+    QByteArray header(const QByteArray &name) const;
+};
+
+// A request exactly as the fake received it.
+struct RecordedRequest
+{
+    QByteArray method;
+    QByteArray path;  // as sent, before the "?"
+    QByteArray query;  // as sent, after the "?" (empty when none)
+    QList<QPair<QByteArray, QByteArray>> headers;  // names as sent, in name order
+    QByteArray body;  // raw bytes, multipart bodies included
+
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    // The parts of a multipart/form-data body, in order.
+    QList<RecordedPart> parts() const;
+    // A field's value: a multipart part's data (quoted-printable decoded when so declared),
+    // or an x-www-form-urlencoded field, or a query field; empty when absent.
+    QString field(const QString &name) const;
+    // The raw request line and headers, for reports.
+    QByteArray dump() const;
+};
+
+struct FakeReply
+{
+    FakeReply(int status = 200, QByteArray contentType = "text/plain", QByteArray body = QByteArray())
+        : status(status), contentType(std::move(contentType)), body(std::move(body))
+    {
+    }
+
+    int status = 200;
+    QByteArray contentType = "text/plain";
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+
+// An HTTP or HTTPS server on a free loopback port that records every request and answers
+// through routes; a later route for the same method and path wins. HTTPS uses the test
+// certificate authority's server certificate (tests/support/TestCertificates).
+class FakeHttpServer
+{
+public:
+    enum class Scheme { Http, Https };
+    using Handler = std::function<FakeReply(const RecordedRequest &request, const QRegularExpressionMatch &match)>;
+
+    explicit FakeHttpServer(Scheme scheme = Scheme::Http);
+    virtual ~FakeHttpServer();
+    FakeHttpServer(const FakeHttpServer &) = delete;
+    FakeHttpServer &operator=(const FakeHttpServer &) = delete;
+
+    QString baseUrl() const;
+    int port() const { return m_port; }
+
+    // `pathPattern` must match the whole path as sent, still percent-encoded (a regular expression).
+    void route(const QByteArray &method, const QString &pathPattern, Handler handler);
+    // Shorthand: always the same reply.
+    void reply(const QByteArray &method, const QString &pathPattern, const FakeReply &reply);
+
+    QList<RecordedRequest> requests() const;
+    RecordedRequest lastRequest() const;
+    int requestCount() const;
+    void clearRequests();
+
+private:
+    struct Route
+    {
+        QByteArray method;
+        QRegularExpression path;
+        Handler handler;
+    };
+    FakeReply dispatch(const RecordedRequest &request);
+
+    Scheme m_scheme;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::vector<Route> m_routes;
+    QList<RecordedRequest> m_requests;
+};
+
+// A loopback port on which nothing listens (a connection is refused).
+int refusedPort();
+
+// A loopback server that accepts connections and never answers.
+class SilentServer
+{
+public:
+    SilentServer();
+    ~SilentServer();
+    QString baseUrl() const;
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};

@@ -1,0 +1,140 @@
+#include <memory>
+
+#include <QTest>
+
+#include "awb/u_fmxProcAWB.h"
+#include "tests/procawb/ProcAwbFixture.h"
+
+namespace
+{
+    const QString user = QStringLiteral("dpd.user");
+    const QString pass = QStringLiteral("p&=# x+");
+    const QByteArray passEncoded = "p%26%3D%23%20x%2B";
+    const QString awb = QStringLiteral("80912345678");
+}
+
+// DPD: the label of an AWB's parcels into "awb.pdf", and the cancellation.
+class ProcAwbDpdTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProcAwbFixture> f;
+
+    QString printUrl() const { return f->dpd->baseUrl() + QStringLiteral("/print?"); }
+    QString cancelUrl() const { return f->dpd->baseUrl() + QStringLiteral("/shipment/cancel?"); }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+        f = std::make_unique<ProcAwbFixture>();
+    }
+    void init() { f->reset(); }
+    void cleanupTestCase() { f.reset(); }
+
+    void label_data()
+    {
+        QTest::addColumn<QStringList>("parcels");
+        QTest::addColumn<QByteArray>("parcelsQuery");
+        QTest::newRow("two parcels") << QStringList{"80912345678", "80912345679"} << QByteArray("80912345678%7C80912345679");
+        QTest::newRow("no parcels") << QStringList{} << QByteArray();
+    }
+    void label()
+    {
+        QFETCH(QStringList, parcels);
+        QFETCH(QByteArray, parcelsQuery);
+        f->addAwb(awb, QStringLiteral("DPD"), parcels);
+        const QString path = fmxProcAWB->fncDPDPrintAWB(QStringLiteral("400117223"), user, pass, printUrl(), awb);
+        QCOMPARE(path, f->homeFile("awb.pdf"));
+        QCOMPARE(f->fileBytes("awb.pdf"), fakePdf("DPD"));
+        QVERIFY(!fmxProcAWB->dsAwbColeteAgg.isActive());
+
+        const RecordedRequest r = f->dpd->lastRequest();
+        QCOMPARE(r.method + ' ' + r.path, QByteArray("GET /print"));
+        QCOMPARE(r.query, "username=dpd.user&password=" + passEncoded + "&format=pdf&paperSize=A6&parcels=" + parcelsQuery);
+        QCOMPARE(r.body, QByteArray());
+    }
+
+    void labelSharesAwbPdfWithFanCourier()
+    {
+        f->addAwb(awb, QStringLiteral("DPD"), {awb});
+        const QString fanPath = fmxProcAWB->fncFanCourierPrintAWB(QStringLiteral("7032158"), QStringLiteral("fan.user"),
+                                                                  QStringLiteral("fan.pass"), f->fan->baseUrl(), QStringLiteral("2004900850011"));
+        QCOMPARE(f->fileBytes("awb.pdf"), fakePdf("FanCourier"));
+        const QString dpdPath = fmxProcAWB->fncDPDPrintAWB(QString(), user, pass, printUrl(), awb);
+        QCOMPARE(dpdPath, fanPath);
+        QCOMPARE(f->fileBytes("awb.pdf"), fakePdf("DPD"));
+    }
+
+    void labelErrorReplies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        const QByteArray refusal = R"({"error":{"message":"Invalid parcel","code":0}})";
+        QTest::newRow("200 error object is stored") << 200 << refusal << QString();
+        QTest::newRow("400 keeps the old label") << 400 << refusal << "StatusCode=400";
+        QTest::newRow("404 keeps the old label") << 404 << refusal << "StatusCode=404";
+        QTest::newRow("500 keeps the old label") << 500 << QByteArray("oops") << "StatusCode=500";
+    }
+    void labelErrorReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        f->writeFile(QStringLiteral("awb.pdf"), "old label");
+        f->dpd->reply("GET", "/print", {status, "application/json", body});
+        QCOMPARE(ProcAwbFixture::errorOf([&] { fmxProcAWB->fncDPDPrintAWB(QString(), user, pass, printUrl(), awb); }), error);
+        QCOMPARE(f->fileBytes("awb.pdf"), error.isEmpty() ? body : QByteArray("old label"));
+    }
+
+    void labelSilentServer()
+    {
+        f->writeFile(QStringLiteral("awb.pdf"), "old label");
+        SilentServer silent;
+        const HttpTimeouts saved = fmxProcAWB->httpTimeouts;
+        fmxProcAWB->httpTimeouts.readSeconds = 1;
+        const QString error = ProcAwbFixture::errorOf(
+            [&] { fmxProcAWB->fncDPDPrintAWB(QString(), user, pass, silent.baseUrl() + QStringLiteral("/print?"), awb); });
+        fmxProcAWB->httpTimeouts = saved;
+        QVERIFY2(error.startsWith(QLatin1String("Operation too slow")), qPrintable(error));
+        QCOMPARE(f->fileBytes("awb.pdf"), QByteArray("old label"));
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty object") << 200 << QByteArray("{}") << QString();
+        QTest::newRow("empty body") << 200 << QByteArray() << QString();
+        QTest::newRow("error first member") << 200 << QByteArray(R"({"error":{"message":"Shipment not found"}})")
+                                            << R"(Eroare de la DPD= {"error":{"message":"Shipment not found"}})";
+        QTest::newRow("error elsewhere is success") << 200 << QByteArray(R"({"id":"1","error":null})") << QString();
+        QTest::newRow("204") << 204 << QByteArray() << "StatusCode=204";
+        QTest::newRow("404") << 404 << QByteArray("{}") << "StatusCode=404";
+        QTest::newRow("500") << 500 << QByteArray("{}") << "HTTP/1.1 500 Internal Server Error";
+    }
+    void cancel()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        f->addAwb(awb, QStringLiteral("DPD"), {awb});
+        f->addAwb(QStringLiteral("80912345600"), QStringLiteral("DPD"));
+        f->dpd->reply("GET", "/shipment/cancel", {status, "application/json", body});
+        QString result = QStringLiteral("unset");
+        QCOMPARE(ProcAwbFixture::errorOf([&] { result = fmxProcAWB->fncDPDStergeAWB(QString(), user, pass, cancelUrl(), awb); }), error);
+        QCOMPARE(f->inRegister(awb), !error.isEmpty());
+        QVERIFY(f->inRegister(QStringLiteral("80912345600")));
+        if (error.isEmpty())
+            QCOMPARE(result, QString());
+
+        const RecordedRequest r = f->dpd->lastRequest();
+        QCOMPARE(r.method + ' ' + r.path, QByteArray("GET /shipment/cancel"));
+        QCOMPARE(r.query, "username=dpd.user&password=" + passEncoded + "&shipmentId=80912345678&comment=CancelAwb");
+    }
+};
+
+QTEST_MAIN(ProcAwbDpdTest)
+#include "tst_procawb_dpd.moc"
