@@ -154,6 +154,14 @@ private slots:
                                                 << head + "\"\"" + recipient + "\"bucuresti\",\"Sector 3\",\"Str. Lungă 1\"" + tail;
         QTest::newRow("county with trailing blank kept")
             << shipment("Bucuresti ", "Sector 3") << head + "\"\"" + recipient + "\"Bucuresti \",\"Sector 3\",\"Str. Lungă 1\"" + tail;
+        // every field distinct: each parameter lands in its own column, in order
+        QStringList distinct;
+        for (int i = 1; i <= 35; ++i)
+            distinct << QStringLiteral("v%1").arg(i, 2, 10, QLatin1Char('0'));
+        QStringList distinctQuoted;
+        for (const QString &value : distinct)
+            distinctQuoted << u'"' + value + u'"';
+        QTest::newRow("35 distinct fields in order") << distinct << distinctQuoted.join(u',');
         QTest::newRow("quoted word and comma in remark")
             << shipment("Cluj", "Dej", "fragil, \"atentie\"")
             << head + "\"fragil, \"\"atentie\"\"\"" + recipient + "\"Cluj\",\"Dej\",\"Str. Lungă 1\"" + tail;
