@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 
 #include <QUrlQuery>
 
@@ -130,8 +131,29 @@ FakeHttpServer::FakeHttpServer(Scheme scheme)
 {
     if (scheme == Scheme::Https) {
         const TestCertificates &certs = TestCertificates::instance();
-        m_server = std::make_unique<httplib::SSLServer>(certs.certFile().toLocal8Bit().constData(),
-                                                        certs.keyFile().toLocal8Bit().constData());
+        auto server = std::make_unique<httplib::SSLServer>(certs.certFile().toLocal8Bit().constData(),
+                                                           certs.keyFile().toLocal8Bit().constData());
+        // note what the client offers; agree on HTTP/1.1 when it is among the offers
+        auto select = [](SSL *, const unsigned char **out, unsigned char *outLength, const unsigned char *in,
+                         unsigned int inLength, void *self) {
+            QList<QByteArray> offer;
+            for (unsigned int i = 0; i < inLength && i + 1 + in[i] <= inLength; i += 1 + in[i])
+                offer.append(QByteArray(reinterpret_cast<const char *>(in + i + 1), in[i]));
+            auto *server = static_cast<FakeHttpServer *>(self);
+            std::lock_guard lock(server->m_mutex);
+            server->m_alpnOffer = offer;
+            const qsizetype at = offer.indexOf("http/1.1");
+            if (at < 0)
+                return SSL_TLSEXT_ERR_NOACK;
+            qsizetype offset = 0;
+            for (qsizetype i = 0; i < at; ++i)
+                offset += 1 + offer[i].size();
+            *out = in + offset + 1;
+            *outLength = static_cast<unsigned char>(offer[at].size());
+            return SSL_TLSEXT_ERR_OK;
+        };
+        SSL_CTX_set_alpn_select_cb(server->ssl_context(), select, this);
+        m_server = std::move(server);
     } else {
         m_server = std::make_unique<httplib::Server>();
     }
@@ -226,6 +248,12 @@ FakeReply FakeHttpServer::dispatch(const RecordedRequest &request)
     if (!handler)
         return FakeReply{404, "text/plain", "no route"};
     return handler(request, match);
+}
+
+QList<QByteArray> FakeHttpServer::alpnOffer() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_alpnOffer;
 }
 
 QList<RecordedRequest> FakeHttpServer::requests() const

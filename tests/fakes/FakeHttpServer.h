@@ -78,6 +78,10 @@ public:
     // Shorthand: always the same reply.
     void reply(const QByteArray &method, const QString &pathPattern, const FakeReply &reply);
 
+    // The application protocols (ALPN) the client offered in its last TLS handshake, in its
+    // order; empty when it offered none. The fake itself speaks HTTP/1.1 only.
+    QList<QByteArray> alpnOffer() const;
+
     QList<RecordedRequest> requests() const;
     RecordedRequest lastRequest() const;
     int requestCount() const;
@@ -99,6 +103,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Route> m_routes;
     QList<RecordedRequest> m_requests;
+    QList<QByteArray> m_alpnOffer;
 };
 
 // A loopback port on which nothing listens (a connection is refused).

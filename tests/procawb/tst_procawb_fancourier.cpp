@@ -1,6 +1,8 @@
 #include <memory>
 
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "awb/u_fmxProcAWB.h"
@@ -22,20 +24,25 @@ namespace
                 "Content-Transfer-Encoding: quoted-printable"};
     }
 
-    // The names and the quoted-printable values of a multipart request's parts, in order,
-    // after checking each text part's headers.
+    // The names and the quoted-printable values of a multipart request's text parts (every
+    // part but a file part), in order, after checking each one's headers.
     QStringList textParts(const RecordedRequest &r)
     {
         QStringList out;
         for (const RecordedPart &part : r.parts()) {
             const QByteArray disposition = part.header("Content-Disposition");
+            if (disposition.contains("; filename="))
+                continue;
             const QByteArray name = disposition.mid(disposition.indexOf("name=\"") + 6).split('"').first();
-            if (part.header("Content-Type") == "text/plain" && part.headerLines != textPartHeaders(name))
+            if (part.headerLines != textPartHeaders(name))
                 return {QStringLiteral("bad part headers: ") + QString::fromUtf8(part.headerLines.join(" / "))};
             out << QString::fromUtf8(name + '=' + part.data);
         }
         return out;
     }
+
+    // The request went over HTTP/1.1: the client offered nothing else in the TLS handshake.
+    const QList<QByteArray> http11Only{"http/1.1"};
 
     QStringList shipment(const QString &judet = QStringLiteral("Cluj"), const QString &localitate = QStringLiteral("Cluj-Napoca"),
                          const QString &observatii = QString())
@@ -100,12 +107,17 @@ private slots:
 
     void importRequestAndFile()
     {
+        const QDateTime before = QDateTime::currentDateTime();
         const QString reply = import(f->fan->baseUrl(), shipment());
+        const QDateTime after = QDateTime::currentDateTime();
         QCOMPARE(reply, QStringLiteral("1,1,2004900850011,15"));
 
+        // named from the local time of the call, down to the millisecond
         const QStringList files = csvFiles();
         QCOMPARE(files.size(), 1);
         QVERIFY(QRegularExpression(QStringLiteral("^ruvek\\d{17}awb\\.csv$")).match(files[0]).hasMatch());
+        const QDateTime stamp = QDateTime::fromString(files[0].mid(5, 17), QStringLiteral("yyyyMMddHHmmsszzz"));
+        QVERIFY2(stamp.isValid() && before <= stamp && stamp <= after, qPrintable(files[0]));
         const QByteArray expected =
             ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n"
             "\"Standard\",\"\",\"\",\"0\",\"2\",\"3,5\",\"expeditor\",\"\",\"\",\"\",\"\",\"\",\"\",\"Ion \xDE\xE3ran\",\"\","
@@ -117,11 +129,12 @@ private slots:
         QCOMPARE(r.method, QByteArray("POST"));
         QCOMPARE(r.path, QByteArray("/import_awb_integrat.php"));
         QCOMPARE(r.query, QByteArray());
+        QCOMPARE(f->fan->alpnOffer(), http11Only);
         QVERIFY(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
         QCOMPARE(r.header("Content-Length"), QByteArray::number(r.body.size()));
         const QList<RecordedPart> parts = r.parts();
         QCOMPARE(parts.size(), 4);
-        QCOMPARE(textParts(r).mid(0, 3), (QStringList{"username=fan.user", "client_id=7032158", "user_pass=" + QString::fromUtf8(passQp)}));
+        QCOMPARE(textParts(r), (QStringList{"username=fan.user", "client_id=7032158", "user_pass=" + QString::fromUtf8(passQp)}));
         QCOMPARE(parts[3].headerLines,
                  (QList<QByteArray>{"Content-Disposition: form-data; name=\"fisier\"; filename=\"" + files[0].toUtf8() + '"',
                                     "Content-Type: text/csv", "Content-Transfer-Encoding: binary"}));
@@ -141,6 +154,14 @@ private slots:
                                                 << head + "\"\"" + recipient + "\"bucuresti\",\"Sector 3\",\"Str. Lungă 1\"" + tail;
         QTest::newRow("county with trailing blank kept")
             << shipment("Bucuresti ", "Sector 3") << head + "\"\"" + recipient + "\"Bucuresti \",\"Sector 3\",\"Str. Lungă 1\"" + tail;
+        // every field distinct: each parameter lands in its own column, in order
+        QStringList distinct;
+        for (int i = 1; i <= 35; ++i)
+            distinct << QStringLiteral("v%1").arg(i, 2, 10, QLatin1Char('0'));
+        QStringList distinctQuoted;
+        for (const QString &value : distinct)
+            distinctQuoted << u'"' + value + u'"';
+        QTest::newRow("35 distinct fields in order") << distinct << distinctQuoted.join(u',');
         QTest::newRow("quoted word and comma in remark")
             << shipment("Cluj", "Dej", "fragil, \"atentie\"")
             << head + "\"fragil, \"\"atentie\"\"\"" + recipient + "\"Cluj\",\"Dej\",\"Str. Lungă 1\"" + tail;
@@ -338,7 +359,10 @@ private slots:
 
     void status()
     {
-        // two accounts with different addresses are both asked at the fixed address
+        // two accounts with different addresses are both asked at the fixed address; the
+        // register is only read from, never written
+        f->addAwb(awb, QStringLiteral("Fan Courier"));
+        const QStringList rows = f->registerRows();
         for (const QString &url : {QStringLiteral("https://a.invalid"), QStringLiteral("https://b.invalid")})
             QCOMPARE(fmxProcAWB->fncFanCourierGetStatusAWB(clientId, user, pass, url, awb),
                      QStringLiteral("1,AWB-ul a fost inregistrat de catre clientul expeditor."));
@@ -347,7 +371,8 @@ private slots:
         QCOMPARE(r.method + ' ' + r.path, QByteArray("POST /awb_tracking_integrat.php"));
         QCOMPARE(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
         QCOMPARE(r.body, QByteArray("username=fan.user&user_pass=p%3Dss+%C4%83&client_id=7032158&AWB=2004900850011&display_mode=3"));
-        QCOMPARE(f->registerRows(), QStringList());
+        QCOMPARE(f->fan->alpnOffer(), http11Only);
+        QCOMPARE(f->registerRows(), rows);
     }
 
     void statusFailures_data()
@@ -380,6 +405,8 @@ private slots:
                                     << "Eroare la stergere AWB = 2004900850011" << QString() << false;
         QTest::newRow("refused") << 200 << QByteArray("Error awb number.")
                                  << "Eroare la stergere AWB = 2004900850011" << QString() << false;
+        QTest::newRow("client error status") << 404 << QByteArray("2004900850011 DELETED") << QString()
+                                             << "HTTP/1.1 404 Not Found" << false;
         QTest::newRow("error status") << 500 << QByteArray("2004900850011 DELETED") << QString()
                                       << "HTTP/1.1 500 Internal Server Error" << false;
     }
