@@ -55,6 +55,8 @@ CurlSession::CurlSession()
     curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
     curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, "");
+    // HTTP/1.1 only: an HTTP/2 reply has no reason phrase, and errors quote the status line.
+    curl_easy_setopt(m_curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     const QByteArray pem = trustedCertificates(m_curl);
     if (!pem.isEmpty()) {
         curl_blob blob{const_cast<char *>(pem.constData()), size_t(pem.size()), CURL_BLOB_COPY};

@@ -20,8 +20,8 @@ struct HttpTimeouts
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 // One libcurl easy handle for one request, with the settings every request of the program
-// shares: TLS verification on (the system's trust store plus the deployment's extra CA
-// bundle), the library's default protocol versions, and an error buffer.
+// shares: HTTP/1.1, TLS verification on (the system's trust store plus the deployment's
+// extra CA bundle), the library's default TLS versions, and an error buffer.
 class CurlSession
 {
 public:

@@ -130,8 +130,11 @@ FakeHttpServer::FakeHttpServer(Scheme scheme)
 {
     if (scheme == Scheme::Https) {
         const TestCertificates &certs = TestCertificates::instance();
-        m_server = std::make_unique<httplib::SSLServer>(certs.certFile().toLocal8Bit().constData(),
-                                                        certs.keyFile().toLocal8Bit().constData());
+        auto server = std::make_unique<httplib::SSLServer>(certs.certFile().toLocal8Bit().constData(),
+                                                           certs.keyFile().toLocal8Bit().constData());
+        // Record what the client offers; answer HTTP/1.1, the only protocol the library speaks.
+        SSL_CTX_set_alpn_select_cb(server->ssl_context(), &FakeHttpServer::selectAlpn, this);
+        m_server = std::move(server);
     } else {
         m_server = std::make_unique<httplib::Server>();
     }
@@ -188,6 +191,33 @@ FakeHttpServer::~FakeHttpServer()
 {
     m_server->stop();
     m_thread.join();
+}
+
+int FakeHttpServer::selectAlpn(SSL *, const unsigned char **out, unsigned char *outLength, const unsigned char *in,
+                               unsigned int inLength, void *self)
+{
+    auto *server = static_cast<FakeHttpServer *>(self);
+    QList<QByteArray> offered;
+    for (unsigned int i = 0; i < inLength && i + 1 + in[i] <= inLength; i += 1 + in[i])
+        offered.append(QByteArray(reinterpret_cast<const char *>(in + i + 1), in[i]));
+    {
+        std::lock_guard lock(server->m_mutex);
+        server->m_alpnOffered = offered;
+    }
+    for (unsigned int i = 0; i < inLength && i + 1 + in[i] <= inLength; i += 1 + in[i]) {
+        if (QByteArray(reinterpret_cast<const char *>(in + i + 1), in[i]) == "http/1.1") {
+            *out = in + i + 1;
+            *outLength = in[i];
+            return SSL_TLSEXT_ERR_OK;
+        }
+    }
+    return SSL_TLSEXT_ERR_NOACK;
+}
+
+QList<QByteArray> FakeHttpServer::alpnOffered() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_alpnOffered;
 }
 
 QString FakeHttpServer::baseUrl() const

@@ -78,6 +78,9 @@ public:
     // Shorthand: always the same reply.
     void reply(const QByteArray &method, const QString &pathPattern, const FakeReply &reply);
 
+    // The application protocols (ALPN) that the last TLS client offered, in its order.
+    QList<QByteArray> alpnOffered() const;
+
     QList<RecordedRequest> requests() const;
     RecordedRequest lastRequest() const;
     int requestCount() const;
@@ -91,6 +94,8 @@ private:
         Handler handler;
     };
     FakeReply dispatch(const RecordedRequest &request);
+    static int selectAlpn(struct ssl_st *ssl, const unsigned char **out, unsigned char *outLength,
+                          const unsigned char *in, unsigned int inLength, void *self);
 
     Scheme m_scheme;
     std::unique_ptr<httplib::Server> m_server;
@@ -99,6 +104,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Route> m_routes;
     QList<RecordedRequest> m_requests;
+    QList<QByteArray> m_alpnOffered;
 };
 
 // A loopback port on which nothing listens (a connection is refused).

@@ -245,6 +245,8 @@ private slots:
         client.setBaseUrl(server.baseUrl() + QStringLiteral("/x"));
         request.execute();
         QCOMPARE(response.content(), QStringLiteral("secure"));
+        // HTTP/1.1 only, never HTTP/2, whose replies have no status line to quote
+        QCOMPARE(server.alpnOffered(), QList<QByteArray>{"http/1.1"});
 
         // Without the private certificate authority the server is not trusted.
         DeploymentSettings settings = DeploymentSettings::current();
