@@ -26,11 +26,11 @@ QString TfmxProcAWB::fncDPDPrintAWB(const QString &pClientID, const QString &pUs
 
     const QString url = pURL + QStringLiteral("username=") + encoded(pUserName) + QStringLiteral("&password=")
                         + encoded(pUserPass) + QStringLiteral("&format=pdf&paperSize=A6&parcels=") + encoded(parcels);
-    // The label replaces "awb.pdf" only when DPD answered with success; an error reply
-    // leaves the previous label in place.
+    // Whatever DPD answers below 400 becomes "awb.pdf"; an error status leaves the previous
+    // label in place.
     const QString filePath = homeFilePath(QStringLiteral("awb.pdf"));
-    const long status = httpGetToFile(url, filePath, httpTimeouts);
-    if (status < 200 || status > 299)
+    const long status = httpGetToFile(url, filePath, httpTimeouts, 400);
+    if (status >= 400)
         throw AppError(QStringLiteral("StatusCode=%1").arg(status));
     return filePath;
 }

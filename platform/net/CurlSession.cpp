@@ -55,8 +55,7 @@ CurlSession::CurlSession()
     curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
     curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, "");
-    // HTTP/1.1 only: libcurl would otherwise offer HTTP/2 over TLS, whose replies carry no
-    // reason phrase for the status line that failures report
+    // HTTP/1.1 only: an HTTP/2 reply has no reason phrase, and errors quote the status line.
     curl_easy_setopt(m_curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     const QByteArray pem = trustedCertificates(m_curl);
     if (!pem.isEmpty()) {

@@ -17,7 +17,7 @@ namespace
     }
 }
 
-long httpGetToFile(const QString &url, const QString &filePath, const HttpTimeouts &timeouts)
+long httpGetToFile(const QString &url, const QString &filePath, const HttpTimeouts &timeouts, long discardFrom)
 {
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
@@ -32,7 +32,7 @@ long httpGetToFile(const QString &url, const QString &filePath, const HttpTimeou
     curl_easy_setopt(session.handle(), CURLOPT_WRITEDATA, &file);
     session.perform();  // on failure the unsaved file is discarded
     const long status = session.statusCode();
-    if (status >= 200 && status < 300) {
+    if (status >= 200 && status < discardFrom) {
         if (!file.commit())
             throw AppError(QStringLiteral("Cannot write file %1: %2").arg(filePath, file.errorString()));
     } else {

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <httplib.h>
-#include <openssl/ssl.h>
 
 #include <QUrlQuery>
 
@@ -133,26 +132,8 @@ FakeHttpServer::FakeHttpServer(Scheme scheme)
         const TestCertificates &certs = TestCertificates::instance();
         auto server = std::make_unique<httplib::SSLServer>(certs.certFile().toLocal8Bit().constData(),
                                                            certs.keyFile().toLocal8Bit().constData());
-        // note what the client offers; agree on HTTP/1.1 when it is among the offers
-        auto select = [](SSL *, const unsigned char **out, unsigned char *outLength, const unsigned char *in,
-                         unsigned int inLength, void *self) {
-            QList<QByteArray> offer;
-            for (unsigned int i = 0; i < inLength && i + 1 + in[i] <= inLength; i += 1 + in[i])
-                offer.append(QByteArray(reinterpret_cast<const char *>(in + i + 1), in[i]));
-            auto *server = static_cast<FakeHttpServer *>(self);
-            std::lock_guard lock(server->m_mutex);
-            server->m_alpnOffer = offer;
-            const qsizetype at = offer.indexOf("http/1.1");
-            if (at < 0)
-                return SSL_TLSEXT_ERR_NOACK;
-            qsizetype offset = 0;
-            for (qsizetype i = 0; i < at; ++i)
-                offset += 1 + offer[i].size();
-            *out = in + offset + 1;
-            *outLength = static_cast<unsigned char>(offer[at].size());
-            return SSL_TLSEXT_ERR_OK;
-        };
-        SSL_CTX_set_alpn_select_cb(server->ssl_context(), select, this);
+        // Record what the client offers; answer HTTP/1.1, the only protocol the library speaks.
+        SSL_CTX_set_alpn_select_cb(server->ssl_context(), &FakeHttpServer::selectAlpn, this);
         m_server = std::move(server);
     } else {
         m_server = std::make_unique<httplib::Server>();
@@ -212,6 +193,33 @@ FakeHttpServer::~FakeHttpServer()
     m_thread.join();
 }
 
+int FakeHttpServer::selectAlpn(SSL *, const unsigned char **out, unsigned char *outLength, const unsigned char *in,
+                               unsigned int inLength, void *self)
+{
+    auto *server = static_cast<FakeHttpServer *>(self);
+    QList<QByteArray> offered;
+    for (unsigned int i = 0; i < inLength && i + 1 + in[i] <= inLength; i += 1 + in[i])
+        offered.append(QByteArray(reinterpret_cast<const char *>(in + i + 1), in[i]));
+    {
+        std::lock_guard lock(server->m_mutex);
+        server->m_alpnOffered = offered;
+    }
+    for (unsigned int i = 0; i < inLength && i + 1 + in[i] <= inLength; i += 1 + in[i]) {
+        if (QByteArray(reinterpret_cast<const char *>(in + i + 1), in[i]) == "http/1.1") {
+            *out = in + i + 1;
+            *outLength = in[i];
+            return SSL_TLSEXT_ERR_OK;
+        }
+    }
+    return SSL_TLSEXT_ERR_NOACK;
+}
+
+QList<QByteArray> FakeHttpServer::alpnOffered() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_alpnOffered;
+}
+
 QString FakeHttpServer::baseUrl() const
 {
     return QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme == Scheme::Https ? "https" : "http").arg(m_port);
@@ -248,12 +256,6 @@ FakeReply FakeHttpServer::dispatch(const RecordedRequest &request)
     if (!handler)
         return FakeReply{404, "text/plain", "no route"};
     return handler(request, match);
-}
-
-QList<QByteArray> FakeHttpServer::alpnOffer() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_alpnOffer;
 }
 
 QList<RecordedRequest> FakeHttpServer::requests() const

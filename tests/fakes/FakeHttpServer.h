@@ -78,9 +78,8 @@ public:
     // Shorthand: always the same reply.
     void reply(const QByteArray &method, const QString &pathPattern, const FakeReply &reply);
 
-    // The application protocols (ALPN) the client offered in its last TLS handshake, in its
-    // order; empty when it offered none. The fake itself speaks HTTP/1.1 only.
-    QList<QByteArray> alpnOffer() const;
+    // The application protocols (ALPN) that the last TLS client offered, in its order.
+    QList<QByteArray> alpnOffered() const;
 
     QList<RecordedRequest> requests() const;
     RecordedRequest lastRequest() const;
@@ -95,6 +94,8 @@ private:
         Handler handler;
     };
     FakeReply dispatch(const RecordedRequest &request);
+    static int selectAlpn(struct ssl_st *ssl, const unsigned char **out, unsigned char *outLength,
+                          const unsigned char *in, unsigned int inLength, void *self);
 
     Scheme m_scheme;
     std::unique_ptr<httplib::Server> m_server;
@@ -103,7 +104,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Route> m_routes;
     QList<RecordedRequest> m_requests;
-    QList<QByteArray> m_alpnOffer;
+    QList<QByteArray> m_alpnOffered;
 };
 
 // A loopback port on which nothing listens (a connection is refused).

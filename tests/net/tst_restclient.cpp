@@ -8,6 +8,7 @@
 #include "tests/support/TestCertificates.h"
 
 Q_DECLARE_METATYPE(RestMethod)
+Q_DECLARE_METATYPE(RestParamKind)
 
 namespace
 {
@@ -122,8 +123,15 @@ private slots:
         QVERIFY(!r.hasHeader("Expect"));
     }
 
+    void multipartBodyFields_data()
+    {
+        QTest::addColumn<RestParamKind>("firstKind");
+        QTest::newRow("two body fields") << RestParamKind::Body;
+        QTest::newRow("a body field beside a form field") << RestParamKind::Form;
+    }
     void multipartBodyFields()
     {
+        QFETCH(RestParamKind, firstKind);
         FakeHttpServer server;
         server.reply("POST", "/api/awb", {201, "application/json", "{}"});
         RestClient client;
@@ -133,7 +141,7 @@ private slots:
         request.setResource(QStringLiteral("api/awb"));
         request.setMethod(RestMethod::Post);
         request.addParam(QStringLiteral("X-AUTH-TOKEN"), QStringLiteral("t o/k"), RestParamKind::Header);
-        request.addParam(QStringLiteral("pickupPoint"), QStringLiteral("12=3"), RestParamKind::Body);
+        request.addParam(QStringLiteral("pickupPoint"), QStringLiteral("12=3"), firstKind);
         request.addParam(QStringLiteral("awbRecipient[name]"), QStringLiteral("Ion Ţăran"), RestParamKind::Body);
         request.execute();
 
@@ -147,6 +155,7 @@ private slots:
         QCOMPARE(parts[0].data, QByteArray("12=3"));
         QCOMPARE(parts[1].headerLines, QList<QByteArray>{"Content-Disposition: form-data; name=\"awbRecipient[name]\""});
         QCOMPARE(parts[1].data, QStringLiteral("Ion Ţăran").toUtf8());
+        QCOMPARE(r.query, QByteArray());
     }
 
     void statuses_data()
@@ -245,6 +254,8 @@ private slots:
         client.setBaseUrl(server.baseUrl() + QStringLiteral("/x"));
         request.execute();
         QCOMPARE(response.content(), QStringLiteral("secure"));
+        // HTTP/1.1 only, never HTTP/2, whose replies have no status line to quote
+        QCOMPARE(server.alpnOffered(), QList<QByteArray>{"http/1.1"});
 
         // Without the private certificate authority the server is not trusted.
         DeploymentSettings settings = DeploymentSettings::current();

@@ -73,6 +73,9 @@ private slots:
         QTest::addColumn<QString>("error");
         const QByteArray refusal = R"({"error":{"message":"Invalid parcel","code":0}})";
         QTest::newRow("200 error object is stored") << 200 << refusal << QString();
+        QTest::newRow("201 is stored") << 201 << refusal << QString();
+        QTest::newRow("300 is stored") << 300 << refusal << QString();
+        QTest::newRow("399 is stored") << 399 << refusal << QString();
         QTest::newRow("400 keeps the old label") << 400 << refusal << "StatusCode=400";
         QTest::newRow("404 keeps the old label") << 404 << refusal << "StatusCode=404";
         QTest::newRow("500 keeps the old label") << 500 << QByteArray("oops") << "StatusCode=500";

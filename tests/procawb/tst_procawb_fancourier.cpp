@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(r.method, QByteArray("POST"));
         QCOMPARE(r.path, QByteArray("/import_awb_integrat.php"));
         QCOMPARE(r.query, QByteArray());
-        QCOMPARE(f->fan->alpnOffer(), http11Only);
+        QCOMPARE(f->fan->alpnOffered(), http11Only);
         QVERIFY(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
         QCOMPARE(r.header("Content-Length"), QByteArray::number(r.body.size()));
         const QList<RecordedPart> parts = r.parts();
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(r.method + ' ' + r.path, QByteArray("POST /awb_tracking_integrat.php"));
         QCOMPARE(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
         QCOMPARE(r.body, QByteArray("username=fan.user&user_pass=p%3Dss+%C4%83&client_id=7032158&AWB=2004900850011&display_mode=3"));
-        QCOMPARE(f->fan->alpnOffer(), http11Only);
+        QCOMPARE(f->fan->alpnOffered(), http11Only);
         QCOMPARE(f->registerRows(), rows);
     }
 

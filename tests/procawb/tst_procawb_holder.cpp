@@ -63,6 +63,34 @@ private slots:
         QVERIFY(!f->fileExists("Awb_1.pdf"));
     }
 
+    void cancelRegisterFailureNamesTheAwb_data()
+    {
+        QTest::addColumn<QString>("courier");
+        QTest::addColumn<QString>("awb");
+        QTest::newRow("DPD") << "DPD" << "80912345678";
+        QTest::newRow("SameDay") << "SameDay" << "1SDY241067423";
+        QTest::newRow("NemoExpres") << "NemoExpres" << "5001234567";
+    }
+    void cancelRegisterFailureNamesTheAwb()
+    {
+        QFETCH(QString, courier);
+        QFETCH(QString, awb);
+        f->reset();
+        f->addAwb(awb, courier);
+        const std::function<void()> cancel = courier == QLatin1String("DPD")
+            ? std::function<void()>([&] { fmxProcAWB->fncDPDStergeAWB(QString(), QStringLiteral("u"), QStringLiteral("p"),
+                                                                      f->dpd->baseUrl() + QStringLiteral("/shipment/cancel?"), awb); })
+            : courier == QLatin1String("SameDay") ? std::function<void()>([&] { fmxProcAWB->fncSameDayStergeAWB(awb); })
+                                                  : std::function<void()>([&] { fmxProcAWB->fncNemoStergeAWB(f->nemo->baseUrl(), QStringLiteral("k"), awb); });
+        f->db.sql(QStringLiteral("ALTER FUNCTION o_awb_sterge(text) RENAME TO o_awb_sterge_x"));
+        const QString error = ProcAwbFixture::errorOf(cancel);
+        f->db.sql(QStringLiteral("ALTER FUNCTION o_awb_sterge_x(text) RENAME TO o_awb_sterge"));
+        QVERIFY2(error.startsWith(QStringLiteral("AWB %1 a fost anulat la %2, dar a ramas in registru: ").arg(awb, courier)),
+                 qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("o_awb_sterge")), qPrintable(error));
+        QVERIFY(f->inRegister(awb));
+    }
+
     void serverThatNeverAnswers()
     {
         SilentServer silent;

@@ -126,6 +126,7 @@ private slots:
                                             << "'1.5' is not a valid integer value";
         QTest::newRow("no date") << 200 << QByteArray(R"({"data":{"status":"livrat"}})")
                                  << "Eroare la preluare status NemoExpres(status, date).";
+        QTest::newRow("array") << 200 << QByteArray("[1]") << "The JSON value is not an object: [1]";
         QTest::newRow("500") << 500 << QByteArray() << "HTTP/1.1 500 Internal Server Error";
     }
     void statusFailures()
