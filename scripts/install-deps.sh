@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the demo need (idempotent).
 set -euo pipefail
-PACKAGES=(cmake g++ pkg-config qt6-base-dev libcurl4-openssl-dev libpq-dev libcpp-httplib-dev libssl-dev libssl-dev
+PACKAGES=(cmake g++ pkg-config qt6-base-dev libcurl4-openssl-dev libpq-dev libcpp-httplib-dev libssl-dev
           libbenchmark-dev xvfb xauth postgresql openssl ca-certificates)
 missing=()
 for p in "${PACKAGES[@]}"; do
