@@ -300,6 +300,13 @@ private slots:
         QTest::mouseClick(ui()->ButtonFalse, Qt::LeftButton);
         QCOMPARE(gridShows(m_multiDoc, "nr_doc"), (QStringList{"D1", "D3", "D5"}));
         QCOMPARE(m_multiDoc->LabelFilterF->text(), QStringLiteral("selected = False"));
+        // A row ticked in the grid no longer passes "selected = False" and leaves it.
+        activate(m_multiDoc);
+        m_multiDoc->Grid1->setCurrentIndex(m_multiDoc->Grid1->model()->index(1, 0));
+        QTest::keyClick(m_multiDoc->Grid1, Qt::Key_Space);
+        QCOMPARE(gridShows(m_multiDoc, "nr_doc"), (QStringList{"D1", "D5"}));
+        QCOMPARE(m_docs->field(QStringLiteral("nr_doc")).asString(), QStringLiteral("D5"));
+        activate(mFilterDs);
         QTest::mouseClick(ui()->ButtonFilterClear, Qt::LeftButton);
         QCOMPARE(gridShows(m_multiDoc, "nr_doc").size(), 5);
         QCOMPARE(m_multiDoc->LabelFilterF->text(), kNoFiltering);
