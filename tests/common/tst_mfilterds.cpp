@@ -442,6 +442,30 @@ private slots:
         QCOMPARE(m_multiDoc->LabelFilterF->text(), QStringLiteral("partener like 'anc%'"));
     }
 
+    void contextMemoryRowsByButtonPath()
+    {
+        // Keyed by the button's name and its ancestors' up to the window; a row is added at the
+        // first activation and takes the controls' state at each deactivation.
+        openFilterFrom(m_banca);
+        auto row = [](const QString &lant) {
+            TmFilterDs *w = mFilterDs;
+            if (!w->FDMemTable1.locate(QStringLiteral("lant"), lant))
+                return QStringList{};
+            return QStringList{w->FDMemTable1.value(QStringLiteral("edit_filter")).toString(),
+                               w->FDMemTable1.value(QStringLiteral("index_camp")).toString(),
+                               w->FDMemTable1.value(QStringLiteral("filtru")).toString()};
+        };
+        QCOMPARE(row(QStringLiteral("ButtonFilterLayout1wEuBanca")), (QStringList{"", "0", ""}));
+        selectColumn(QStringLiteral("cont"));
+        typeFilter(QStringLiteral("RO4"));
+        activate(m_banca);
+        QCOMPARE(row(QStringLiteral("ButtonFilterLayout1wEuBanca")), (QStringList{"RO4", "1", "cont like 'RO4%'"}));
+        QCOMPARE(row(QStringLiteral("buttonfilterlayout1weubanca")), QStringList{});
+        openFilterFrom(m_multiDoc);
+        QCOMPARE(row(QStringLiteral("ButtonFilterLayout1wAwbMultiDoc")), (QStringList{"RO4", "0", ""}));
+        QCOMPARE(mFilterDs->FDMemTable1.recordCount(), 2);
+    }
+
     void restoringTheTextLeavesTheFilterAlone()
     {
         // Text typed, then "Is Null" on the same column: coming back restores the text
