@@ -311,6 +311,22 @@ void PgQuery::setValue(int row, int column, const QVariant &value)
     else
         m_edits.insert(qint64(raw) * m_fields.size() + column, value);
     emit valueEdited(row, column);
+    // A row edited so that it no longer passes the filter leaves the visible rows at once, as
+    // after a post; the current position stays, now on the row that followed it.
+    if (m_filterActive && !acceptRow(raw))
+        hideVisibleRow(row);
+}
+
+void PgQuery::hideVisibleRow(int row)
+{
+    emit rowsAboutToReset();
+    m_visible.erase(m_visible.begin() + row);
+    if (row < m_current)
+        --m_current;  // the current row stays the same row
+    m_current = std::min(m_current, recordCount() - 1);
+    m_bof = m_eof = m_current < 0;
+    emit rowsReset();
+    emit currentRowChanged(m_current);
 }
 
 QVariant PgQuery::currentValue(int column) const

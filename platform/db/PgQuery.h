@@ -127,6 +127,7 @@ private:
     void resetRows(Change change);
     void applyFilter();
     bool acceptRow(int rawRow);
+    void hideVisibleRow(int row);
     void moveTo(int row);
     void dropRows();
     void syncFromMaster();

@@ -170,6 +170,26 @@ private slots:
         QCOMPARE(parcels(QStringLiteral("2004900850011")), QStringList{});
     }
 
+    void documentKeyTextWithEscapes()
+    {
+        // The array as the lists write it: slash, quote and backslash escaped, diacritics as
+        // they are, the number untrimmed.
+        const DocKey odd{start, QStringLiteral("AVZ_C"), QStringLiteral("B/2 \"x\"\\ ă ")};
+        f->addDoc(odd);
+        f->addPositions(odd, QStringLiteral("S"));
+        const QString keyText = QStringLiteral(
+            "[{\"dataDoc\":\"2026-03-02\",\"tipDoc\":\"AVZ_C\",\"nrDoc\":\"B\\/2 \\\"x\\\"\\\\ ă \"}]");
+        PgStoredProc &info = dmAWB->o_awb_multi_doc_get_info_curier;
+        info.setParam(QStringLiteral("pJson"), keyText);
+        info.execute();
+        QCOMPARE(info.param(QStringLiteral("pGreutateTotala")).asFloat(), 3.0);
+        record(QStringLiteral("fan"), keyText, QStringLiteral("2004900850099"), QStringLiteral("Fan Courier"),
+               QStringLiteral("Standard"));
+        QCOMPARE(f->sql(QStringLiteral("SELECT '[' || nr_doc || ']' FROM view_awb WHERE awb = '2004900850099'")),
+                 QStringList{"[B/2 \"x\"\\ ă ]"});
+        QCOMPARE(f->marks(odd), QStringList{"1:2004900850099:Fan Courier"});
+    }
+
     // The AWB number and the parcel numbers read out of each courier's raw creation reply.
     void scrieAwbFromReply_data()
     {

@@ -42,6 +42,50 @@ private slots:
     void cleanupTestCase() { f.reset(); }
     void init() { f->reset(); }
 
+    // The persistent fields of the three queries, in their order: "name type flags" with
+    // r read-only and q required.
+    void queryFields_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("dsAwbPoz") << "dsAwbPoz"
+                                  << QStringList{"scv int q", "articol text q", "detaliu_articol text", "um text q",
+                                                 "cant float", "pret float", "proc_tva float", "den_scurta text r",
+                                                 "greutate_poz float r", "selectat bool", "ramburs float r",
+                                                 "da_nu_stocabil bool rq"};
+        QTest::newRow("dsVerifFactGenerata") << "dsVerifFactGenerata"
+                                             << QStringList{"data_doc date q", "tip_doc text q", "nr_doc text q"};
+        QTest::newRow("dsDocFaraAwb") << "dsDocFaraAwb"
+                                      << QStringList{"data_doc date rq", "tip_doc text rq", "nr_doc text rq",
+                                                     "eu_punct_lucru text rq", "magazie_sursa text r", "magazie_dest text r",
+                                                     "partener text r", "partener_punct_lucru text r",
+                                                     "magazie_punct_lucru text rq", "selected bool", "data_cmdc date r",
+                                                     "tip_cmdc text r", "nr_cmdc text r", "mod_livrare_marfa text",
+                                                     "doc_id int q"};
+    }
+    void queryFields()
+    {
+        QFETCH(QString, component);
+        QFETCH(QStringList, fields);
+        PgQuery *query = component == QLatin1String("dsAwbPoz")       ? &dmAWB->dsAwbPoz
+                       : component == QLatin1String("dsDocFaraAwb") ? &dmAWB->dsDocFaraAwb
+                                                                    : &dmAWB->dsVerifFactGenerata;
+        QCOMPARE(query->objectName(), component);
+        QVERIFY(!query->isActive());  // nothing is open before its user runs it
+        for (const char *name : {"pDataDoc", "pdata_doc", "pDataIncep"})
+            query->setParam(QString::fromLatin1(name), start);
+        query->open();
+        static const char *const types[] = {"text", "int", "float", "bool", "date", "datetime"};
+        QStringList have;
+        for (int c = 0; c < query->fieldCount(); ++c) {
+            const FieldDef &def = query->fieldDef(c);
+            const QString flags = QLatin1String(def.readOnly ? "r" : "") + QLatin1String(def.required ? "q" : "");
+            have << (def.name + QLatin1Char(' ') + QLatin1String(types[int(def.type)]) +
+                     (flags.isEmpty() ? QString() : QLatin1Char(' ') + flags));
+        }
+        QCOMPARE(have, fields);
+    }
+
     // Which single document dsDocFaraAwb lists: codes as in AwbDbFixture::addPositions.
     void docFaraAwbLists_data()
     {

@@ -300,6 +300,13 @@ private slots:
         QTest::mouseClick(ui()->ButtonFalse, Qt::LeftButton);
         QCOMPARE(gridShows(m_multiDoc, "nr_doc"), (QStringList{"D1", "D3", "D5"}));
         QCOMPARE(m_multiDoc->LabelFilterF->text(), QStringLiteral("selected = False"));
+        // A row ticked in the grid no longer passes "selected = False" and leaves it.
+        activate(m_multiDoc);
+        m_multiDoc->Grid1->setCurrentIndex(m_multiDoc->Grid1->model()->index(1, 0));
+        QTest::keyClick(m_multiDoc->Grid1, Qt::Key_Space);
+        QCOMPARE(gridShows(m_multiDoc, "nr_doc"), (QStringList{"D1", "D5"}));
+        QCOMPARE(m_docs->field(QStringLiteral("nr_doc")).asString(), QStringLiteral("D5"));
+        activate(mFilterDs);
         QTest::mouseClick(ui()->ButtonFilterClear, Qt::LeftButton);
         QCOMPARE(gridShows(m_multiDoc, "nr_doc").size(), 5);
         QCOMPARE(m_multiDoc->LabelFilterF->text(), kNoFiltering);
@@ -433,6 +440,30 @@ private slots:
         QCOMPARE(gridShows(m_banca, "banca"), QStringList{"BRD"});
         QCOMPARE(mFilterDs->FDMemTable1.recordCount(), 2);
         QCOMPARE(m_multiDoc->LabelFilterF->text(), QStringLiteral("partener like 'anc%'"));
+    }
+
+    void contextMemoryRowsByButtonPath()
+    {
+        // Keyed by the button's name and its ancestors' up to the window; a row is added at the
+        // first activation and takes the controls' state at each deactivation.
+        openFilterFrom(m_banca);
+        auto row = [](const QString &lant) {
+            TmFilterDs *w = mFilterDs;
+            if (!w->FDMemTable1.locate(QStringLiteral("lant"), lant))
+                return QStringList{};
+            return QStringList{w->FDMemTable1.value(QStringLiteral("edit_filter")).toString(),
+                               w->FDMemTable1.value(QStringLiteral("index_camp")).toString(),
+                               w->FDMemTable1.value(QStringLiteral("filtru")).toString()};
+        };
+        QCOMPARE(row(QStringLiteral("ButtonFilterLayout1wEuBanca")), (QStringList{"", "0", ""}));
+        selectColumn(QStringLiteral("cont"));
+        typeFilter(QStringLiteral("RO4"));
+        activate(m_banca);
+        QCOMPARE(row(QStringLiteral("ButtonFilterLayout1wEuBanca")), (QStringList{"RO4", "1", "cont like 'RO4%'"}));
+        QCOMPARE(row(QStringLiteral("buttonfilterlayout1weubanca")), QStringList{});
+        openFilterFrom(m_multiDoc);
+        QCOMPARE(row(QStringLiteral("ButtonFilterLayout1wAwbMultiDoc")), (QStringList{"RO4", "0", ""}));
+        QCOMPARE(mFilterDs->FDMemTable1.recordCount(), 2);
     }
 
     void restoringTheTextLeavesTheFilterAlone()

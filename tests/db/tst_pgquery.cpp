@@ -172,6 +172,41 @@ private slots:
         QCOMPARE(m_db->execCompany(QStringLiteral("select count(*) from part")), QStringList{"4"});
     }
 
+    void editedRowThatNoLongerPassesTheFilterLeaves()
+    {
+        // Ticking under "selected = False" hides the row at once, so that a walk over the
+        // rows that pass the filter does not visit it.
+        PgQuery query;
+        prepare(query, QStringLiteral("select cast(false as boolean) as selected, cod, den from part order by cod"));
+        query.open();
+        query.setFilterText(QStringLiteral("selected = False"));
+        query.setFiltered(true);
+        query.setRecNo(1);
+        QSignalSpy reset(&query, &PgQuery::rowsReset);
+        query.field(QStringLiteral("selected")).setValue(true);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(query.recordCount(), 3);
+        QCOMPARE(query.field(QStringLiteral("cod")).asInteger(), 3);  // the row that followed
+        // An edit of a row before the current one keeps the current row.
+        query.setValue(0, query.fieldIndex(QStringLiteral("selected")), true);
+        QCOMPARE(query.field(QStringLiteral("cod")).asInteger(), 3);
+        // The last visible row: the current row moves back to the one before it.
+        query.last();
+        query.field(QStringLiteral("selected")).setValue(true);
+        QCOMPARE(query.field(QStringLiteral("cod")).asInteger(), 3);
+        query.field(QStringLiteral("selected")).setValue(true);
+        QCOMPARE(query.recordCount(), 0);
+        QVERIFY(query.eof());
+        // An edit that still passes keeps the row; the ticks are there once the filter goes.
+        query.setFilterText(QStringLiteral("den like 'a%'"));
+        query.setFilterCaseInsensitive(true);
+        query.first();
+        query.field(QStringLiteral("selected")).setValue(false);
+        QCOMPARE(column(query, QStringLiteral("cod")), (QStringList{"1", "2"}));
+        query.setFiltered(false);
+        QCOMPARE(column(query, QStringLiteral("selected")), (QStringList{"False", "True", "True", "True"}));
+    }
+
     void filterSurvivesRefreshAndNewRows()
     {
         PgQuery query;
