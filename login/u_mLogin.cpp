@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QShowEvent>
-#include <QTimer>
 
 #include "login/ApplicationTitle.h"
 #include "login/u_dmCon.h"
