@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 
 #include "app/startup.h"
@@ -145,6 +146,17 @@ private:
         QCOMPARE(label->palette().color(label->foregroundRole()), QColor(QStringLiteral("tomato")));
     }
 
+    // Runs the step with the sound host pointing at a port where nothing listens.
+    static void withUnreachableSoundHost(const std::function<void()> &step)
+    {
+        const DeploymentSettings saved = DeploymentSettings::current();
+        DeploymentSettings unreachable = saved;
+        unreachable.soundHost = QStringLiteral("127.0.0.1:1");
+        DeploymentSettings::setCurrent(unreachable);
+        step();
+        DeploymentSettings::setCurrent(saved);
+    }
+
     void removeSounds()
     {
         for (const char *name : {"beepERR.mp3", "beepOK.mp3", "beepGata.mp3"})
@@ -253,12 +265,7 @@ private slots:
     void unreachableSoundHostStopsTheShowing()
     {
         removeSounds();
-        DeploymentSettings settings = DeploymentSettings::current();
-        const DeploymentSettings saved = settings;
-        settings.soundHost = QStringLiteral("127.0.0.1:1");
-        DeploymentSettings::setCurrent(settings);
-        showLogin();
-        DeploymentSettings::setCurrent(saved);
+        withUnreachableSoundHost([this] { showLogin(); });
         QCOMPARE(m_dialogs.errors.size(), 1);
         QVERIFY2(m_dialogs.errors.first().contains(QStringLiteral("127.0.0.1")), qPrintable(m_dialogs.errors.first()));
         QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("beepERR.mp3"))));
@@ -355,14 +362,9 @@ private slots:
     {
         removeSounds();
         QFile::remove(m_home.filePath(QStringLiteral("zubmob.json")));
-        DeploymentSettings settings = DeploymentSettings::current();
-        const DeploymentSettings saved = settings;
-        settings.soundHost = QStringLiteral("127.0.0.1:1");
-        DeploymentSettings::setCurrent(settings);
         m_dialogs.clear();
         TmLogin firstRun;
-        firstRun.show();
-        DeploymentSettings::setCurrent(saved);
+        withUnreachableSoundHost([&firstRun] { firstRun.show(); });
         QCOMPARE(m_dialogs.errors.size(), 1);
 
         m_dialogs.clear();
