@@ -224,6 +224,7 @@ private slots:
         showLogin();
         QCOMPARE(m_sounds->requestedPaths(),
                  QStringList({"/zubSounds/beepERR.mp3", "/zubSounds/beepOK.mp3", "/zubSounds/beepGata.mp3"}));
+        QVERIFY(loginUi()->Edit1->text().isEmpty() && loginUi()->Edit2->text().isEmpty());
         QFile ok(m_home.filePath(QStringLiteral("beepOK.mp3")));
         QVERIFY(ok.open(QIODevice::ReadOnly));
         QCOMPARE(ok.readAll(), QByteArray("ID3-sound-beepOK.mp3"));
@@ -562,6 +563,9 @@ private slots:
         }
         QCOMPARE(wZubAwbMenu->windowTitle(), QStringLiteral("wZubAwbMenu"));
         QCOMPARE(mLogin->windowTitle(), QStringLiteral("mLogin"));
+        QCOMPARE(mLogin->ui->Label1->text(), QStringLiteral("Company"));
+        QCOMPARE(mLogin->ui->Label2->text(), QStringLiteral("UserName"));
+        QCOMPARE(mLogin->ui->Button1->text(), QStringLiteral("Login"));
         QCOMPARE(mLogin->ui->Edit3->echoMode(), QLineEdit::Password);
         QCOMPARE(mLogin->ui->Edit3->placeholderText(), QStringLiteral("password"));
         QVERIFY(mLogin->ui->Button1->isDefault());
