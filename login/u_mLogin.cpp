@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QShowEvent>
-#include <QTimer>
 
 #include "login/ApplicationTitle.h"
 #include "login/u_dmCon.h"
@@ -60,11 +59,13 @@ void TmLogin::showEvent(QShowEvent *event)
 
 void TmLogin::FormShow()
 {
+    // Open before anything can fail, so that what the operator types is remembered even when
+    // this showing stops at a sound file or an unreadable zubmob.json.
+    dsLogin.open();
     fetchMissingSounds();
     const QString remembered = homeFilePath(kRememberedFile);
     if (QFile::exists(remembered))
         dsLogin.loadFromFile(remembered);
-    dsLogin.open();
     LinkControlToField1->refreshControl();
     LinkControlToField2->refreshControl();
 }

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 
 #include "app/startup.h"
@@ -92,10 +94,13 @@ private:
         m_dialogs.clear();
         showModal(mLogin, [](int) {});
         QVERIFY(mLogin->isVisible());
+        QCOMPARE(mLogin->focusWidget(), loginUi()->Edit3);
     }
 
     // Types into the login window as the operator would and presses "Login".
-    void attempt(const QString &company, const QString &user, const QString &password)
+    // Types into the login window as the operator would and presses "Login" (or Enter in the
+    // password edit).
+    void attempt(const QString &company, const QString &user, const QString &password, bool pressEnter = false)
     {
         if (!mLogin->isVisible())
             showLogin();
@@ -103,7 +108,10 @@ private:
         loginUi()->Edit1->setText(company);
         loginUi()->Edit2->setText(user);
         loginUi()->Edit3->setText(password);
-        QTest::mouseClick(loginUi()->Button1, Qt::LeftButton);
+        if (pressEnter)
+            QTest::keyClick(loginUi()->Edit3, Qt::Key_Return);
+        else
+            QTest::mouseClick(loginUi()->Button1, Qt::LeftButton);
     }
 
     int logRows()
@@ -119,6 +127,34 @@ private:
         QVERIFY(!dmCon->dsAplicatieMobEmitent.isActive());
         QVERIFY(!dmCon->dsEu.isActive());
         QVERIFY(!dmCon->dsSuperLoginLogApl.isActive());
+    }
+
+    // The rectangle relative to the parent; for a window, only its client area's size.
+    static void verifyGeometry(QWidget *widget, const QRect &expected)
+    {
+        const QRect actual = widget->isWindow() ? QRect(QPoint(0, 0), widget->size()) : widget->geometry();
+        QVERIFY2(actual == expected, qPrintable(QStringLiteral("%1: %2,%3 %4x%5").arg(widget->objectName()).arg(actual.x())
+                                                     .arg(actual.y()).arg(actual.width()).arg(actual.height())));
+    }
+
+    static void verifyVersionLabel(QLabel *label)
+    {
+        label->ensurePolished();
+        QCOMPARE(label->text(), QStringLiteral("zubAwb v.2022-06-09"));
+        QCOMPARE(label->font().pointSize(), 13);
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(label->palette().color(label->foregroundRole()), QColor(QStringLiteral("tomato")));
+    }
+
+    // Runs the step with the sound host pointing at a port where nothing listens.
+    static void withUnreachableSoundHost(const std::function<void()> &step)
+    {
+        const DeploymentSettings saved = DeploymentSettings::current();
+        DeploymentSettings unreachable = saved;
+        unreachable.soundHost = QStringLiteral("127.0.0.1:1");
+        DeploymentSettings::setCurrent(unreachable);
+        step();
+        DeploymentSettings::setCurrent(saved);
     }
 
     void removeSounds()
@@ -172,6 +208,13 @@ private slots:
         QVERIFY(!dmCon->glEuDaNuModifDataListare);
         QCOMPARE(dmCon->conZub.database(), QStringLiteral("zub1"));
         QVERIFY(!dmCon->conZub.isConnected() && !dmCon->conZubMob.isConnected() && !dmCon->conZubGen.isConnected());
+        for (const PgConnection *connection : {&dmCon->conZub, &dmCon->conZubMob, &dmCon->conZubGen})
+            QVERIFY(connection->sslMode().isEmpty());
+        for (const QString *field : {&dmCon->glNumeFirma, &dmCon->glEuPL, &dmCon->glEuPOS, &dmCon->glJasIP, &dmCon->glDakun_company,
+                                     &dmCon->glDakun_userName, &dmCon->glEuMagSursaDefault})
+            QVERIFY(field->isEmpty());
+        QVERIFY(!dmCon->glDaNuEmisCalculator);
+        QVERIFY(!wZubAwbMenu->isVisible() && !mLogin->isVisible());
     }
 
     void soundFilesFetchedOnlyWhenMissing()
@@ -181,6 +224,7 @@ private slots:
         showLogin();
         QCOMPARE(m_sounds->requestedPaths(),
                  QStringList({"/zubSounds/beepERR.mp3", "/zubSounds/beepOK.mp3", "/zubSounds/beepGata.mp3"}));
+        QVERIFY(loginUi()->Edit1->text().isEmpty() && loginUi()->Edit2->text().isEmpty());
         QFile ok(m_home.filePath(QStringLiteral("beepOK.mp3")));
         QVERIFY(ok.open(QIODevice::ReadOnly));
         QCOMPARE(ok.readAll(), QByteArray("ID3-sound-beepOK.mp3"));
@@ -195,6 +239,7 @@ private slots:
         showLogin();
         QVERIFY(m_sounds->requestedPaths().isEmpty());
         QVERIFY(m_dialogs.errors.isEmpty());
+        verifyGeometry(mLogin, QRect(0, 0, 415, 196));
         mLogin->reject();
     }
 
@@ -221,12 +266,7 @@ private slots:
     void unreachableSoundHostStopsTheShowing()
     {
         removeSounds();
-        DeploymentSettings settings = DeploymentSettings::current();
-        const DeploymentSettings saved = settings;
-        settings.soundHost = QStringLiteral("127.0.0.1:1");
-        DeploymentSettings::setCurrent(settings);
-        showLogin();
-        DeploymentSettings::setCurrent(saved);
+        withUnreachableSoundHost([this] { showLogin(); });
         QCOMPARE(m_dialogs.errors.size(), 1);
         QVERIFY2(m_dialogs.errors.first().contains(QStringLiteral("127.0.0.1")), qPrintable(m_dialogs.errors.first()));
         QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("beepERR.mp3"))));
@@ -264,6 +304,7 @@ private slots:
         QCOMPARE(m_dialogs.errors, QStringList{message});
         QVERIFY(mLogin->isVisible());
         QCOMPARE(mLogin->modalResult(), int(mrNone));
+        QCOMPARE(mLogin->buttonModalResult(loginUi()->Button1), int(mrCancel));
         QCOMPARE(loginUi()->Edit3->text(), password);
         QCOMPARE(dmCon->glNumeFirma, company);
         QCOMPARE(dmCon->conZub.database(), repointed ? m_db->companyDb() : QStringLiteral("zub1"));
@@ -273,6 +314,74 @@ private slots:
         QCOMPARE(dmCon->glUser, QStringLiteral("B2B"));
         QCOMPARE(logRows(), before);
         verifyDatasetsClosed();
+    }
+
+    void nextCompanyRepointedBeforeTheOperatorCheck()
+    {
+        // A directory row whose database has no operators: the check then fails there.
+        m_db->execMob(QStringLiteral("insert into m_firma (nume_firma, ip, port, db_name, activ) values ('Firma Doi', '127.0.0.1', %1, '%2', true)")
+                          .arg(m_db->port()).arg(m_db->genDb()));
+        attempt(kCompany, QStringLiteral("ana"), QStringLiteral("gresit"));
+        QCOMPARE(m_dialogs.errors, QStringList{"User, Password eronate"});
+        QCOMPARE(dmCon->conZub.database(), m_db->companyDb());
+        attempt(QStringLiteral("Firma Doi"), QStringLiteral("ana"), QStringLiteral("pa ss'1"));
+        QCOMPARE(m_dialogs.errors, QStringList{"relation \"emitent\" does not exist"});
+        QCOMPARE(dmCon->conZub.database(), m_db->genDb());
+        QCOMPARE(dmCon->glNumeFirma, QStringLiteral("Firma Doi"));
+        verifyDatasetsClosed();
+        mLogin->reject();
+        m_db->execMob(QStringLiteral("delete from m_firma where nume_firma = 'Firma Doi'"));
+    }
+
+    void unreadableRememberedFileStopsTheShowing()
+    {
+        QFile file(m_home.filePath(QStringLiteral("zubmob.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{\"rows\": [{\"company\": \"Firma Noua\"");
+        file.close();
+        loginUi()->Edit1->setText(QStringLiteral("tastat"));
+
+        showLogin();
+        QCOMPARE(m_dialogs.errors.size(), 1);
+        QVERIFY2(m_dialogs.errors.first().contains(QStringLiteral("zubmob.json")), qPrintable(m_dialogs.errors.first()));
+        QCOMPARE(loginUi()->Edit1->text(), QStringLiteral("tastat"));
+
+        // The next attempt writes the file anew, and the showing after it reads it.
+        attempt(QStringLiteral("Firma Noua"), QStringLiteral("nou"), QStringLiteral("x"));
+        mLogin->reject();
+        loginUi()->Edit1->clear();
+        showLogin();
+        QVERIFY(m_dialogs.errors.isEmpty());
+        QCOMPARE(loginUi()->Edit1->text(), QStringLiteral("Firma Noua"));
+        QCOMPARE(loginUi()->Edit2->text(), QStringLiteral("nou"));
+        mLogin->reject();
+    }
+
+    // A first showing that stopped at the sound files still lets the window remember what
+    // the operator then types.
+    void namesRememberedAfterAStoppedShowing()
+    {
+        removeSounds();
+        QFile::remove(m_home.filePath(QStringLiteral("zubmob.json")));
+        m_dialogs.clear();
+        TmLogin firstRun;
+        withUnreachableSoundHost([&firstRun] { firstRun.show(); });
+        QCOMPARE(m_dialogs.errors.size(), 1);
+
+        m_dialogs.clear();
+        firstRun.ui->Edit1->setText(QStringLiteral("Firma Trei"));
+        firstRun.ui->Edit2->setText(QStringLiteral("trei"));
+        firstRun.ui->Edit3->setText(QStringLiteral("parola3"));
+        QTest::mouseClick(firstRun.ui->Button1, Qt::LeftButton);
+        QCOMPARE(m_dialogs.errors, QStringList{"Companie inexistenta"});
+        firstRun.reject();
+
+        QFile file(m_home.filePath(QStringLiteral("zubmob.json")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        QVERIFY(stored.contains("Firma Trei"));
+        QVERIFY(stored.contains("trei"));
+        QVERIFY(!stored.contains("parola3"));
     }
 
     void namesRememberedWithoutPassword()
@@ -372,10 +481,11 @@ private slots:
     void successfulLogin()
     {
         m_db->execCompany(QStringLiteral("delete from super_login_log_apl"));
-        attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
+        attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"), true);
         QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'\n')));
         QVERIFY(!mLogin->isVisible());
         QCOMPARE(mLogin->modalResult(), int(mrOk));
+        QCOMPARE(mLogin->buttonModalResult(loginUi()->Button1), int(mrOk));
         QVERIFY(loginUi()->Edit3->text().isEmpty());
 
         QCOMPARE(dmCon->conZub.database(), m_db->companyDb());
@@ -402,6 +512,11 @@ private slots:
     void mainWindowStates()
     {
         wZubAwbMenu->show();
+        verifyGeometry(wZubAwbMenu, QRect(0, 0, 254, 176));
+        verifyGeometry(wZubAwbMenu->ui->Layout1, QRect(0, 0, 254, 41));
+        verifyGeometry(wZubAwbMenu->ui->ButtonLogin, QRect(0, 0, 80, 41));
+        verifyVersionLabel(wZubAwbMenu->ui->Label2);
+        QCOMPARE(wZubAwbMenu->ui->Label2->geometry().right(), wZubAwbMenu->ui->Layout1->width() - 1 - 4);
         QVERIFY(wZubAwbMenu->ui->Layout1->isVisible());
         QVERIFY(!wZubAwbMenu->ui->Layout2->isVisible());
         QCOMPARE(wZubAwbMenu->ui->ButtonLogin->text(), QStringLiteral("Login"));
@@ -422,6 +537,10 @@ private slots:
         QVERIFY(!wZubAwbMenu->ui->Layout1->isVisible());
         QVERIFY(wZubAwbMenu->ui->Layout2->isVisible());
         QTreeWidget *tree = wZubAwbMenu->ui->TreeView1;
+        verifyGeometry(wZubAwbMenu->ui->Layout2, QRect(0, 0, 254, 176));
+        verifyGeometry(wZubAwbMenu->ui->Label1, QRect(0, 0, 254, 25));
+        verifyVersionLabel(wZubAwbMenu->ui->Label1);
+        verifyGeometry(tree, QRect(0, 25, 254, 151));
         QCOMPARE(tree->topLevelItemCount(), 2);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Documente Livrabile"));
         QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Emite AWB MultiDocument"));
@@ -444,6 +563,9 @@ private slots:
         }
         QCOMPARE(wZubAwbMenu->windowTitle(), QStringLiteral("wZubAwbMenu"));
         QCOMPARE(mLogin->windowTitle(), QStringLiteral("mLogin"));
+        QCOMPARE(mLogin->ui->Label1->text(), QStringLiteral("Company"));
+        QCOMPARE(mLogin->ui->Label2->text(), QStringLiteral("UserName"));
+        QCOMPARE(mLogin->ui->Button1->text(), QStringLiteral("Login"));
         QCOMPARE(mLogin->ui->Edit3->echoMode(), QLineEdit::Password);
         QCOMPARE(mLogin->ui->Edit3->placeholderText(), QStringLiteral("password"));
         QVERIFY(mLogin->ui->Button1->isDefault());
