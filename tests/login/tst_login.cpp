@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "app/startup.h"
@@ -21,7 +22,7 @@
 #include "login/u_mLogin.h"
 #include "platform/core/DeploymentSettings.h"
 #include "platform/ui/ShowModal.h"
-#include "tests/login/SoundHostFake.h"
+#include "tests/fakes/FakeHttpServer.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestDatabases.h"
@@ -84,7 +85,24 @@ private:
     TestHome m_home;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<TestDatabases> m_db;
-    std::unique_ptr<SoundHostFake> m_sounds;
+    // The sound host: "/zubSounds/<name>" over HTTPS; a name can be made to answer another status.
+    std::unique_ptr<FakeHttpServer> m_sounds;
+    std::mutex m_soundMutex;
+    QHash<QString, int> m_soundStatus;
+
+    QStringList soundPaths() const
+    {
+        QStringList paths;
+        for (const RecordedRequest &request : m_sounds->requests())
+            paths << QString::fromLatin1(request.path);
+        return paths;
+    }
+
+    void setSoundStatus(const QString &name, int status)
+    {
+        std::lock_guard lock(m_soundMutex);
+        m_soundStatus.insert(name, status);
+    }
     bool m_roleChecked = false;
 
     Ui::TmLogin *loginUi() { return mLogin->ui; }
@@ -169,7 +187,13 @@ private slots:
         m_roleChecked = applicationTitle().toLower() == QStringLiteral("xtelqorvan");
         m_db = std::make_unique<TestDatabases>();
         const TestCertificates &certs = TestCertificates::instance();
-        m_sounds = std::make_unique<SoundHostFake>(certs.certFile(), certs.keyFile());
+        m_sounds = std::make_unique<FakeHttpServer>(FakeHttpServer::Scheme::Https);
+        m_sounds->route("GET", QStringLiteral("/zubSounds/(.*)"), [this](const RecordedRequest &, const QRegularExpressionMatch &match) {
+            const QString name = match.captured(1);
+            std::lock_guard lock(m_soundMutex);
+            const int status = m_soundStatus.value(name, 200);
+            return FakeReply(status, "audio/mpeg", status == 200 ? "ID3-sound-" + name.toLatin1() : QByteArray("not found"));
+        });
 
         m_db->execMob(QStringLiteral("insert into m_firma (nume_firma, ip, port, db_name, activ) values ('%1', '127.0.0.1', %2, '%3', false)")
                           .arg(kCompany).arg(m_db->port()).arg(m_db->companyDb()));
@@ -222,7 +246,7 @@ private slots:
         removeSounds();
         m_sounds->clearRequests();
         showLogin();
-        QCOMPARE(m_sounds->requestedPaths(),
+        QCOMPARE(soundPaths(),
                  QStringList({"/zubSounds/beepERR.mp3", "/zubSounds/beepOK.mp3", "/zubSounds/beepGata.mp3"}));
         QVERIFY(loginUi()->Edit1->text().isEmpty() && loginUi()->Edit2->text().isEmpty());
         QFile ok(m_home.filePath(QStringLiteral("beepOK.mp3")));
@@ -237,7 +261,7 @@ private slots:
         empty.close();
         m_sounds->clearRequests();
         showLogin();
-        QVERIFY(m_sounds->requestedPaths().isEmpty());
+        QVERIFY(soundPaths().isEmpty());
         QVERIFY(m_dialogs.errors.isEmpty());
         verifyGeometry(mLogin, QRect(0, 0, 415, 196));
         mLogin->reject();
@@ -246,7 +270,7 @@ private slots:
     void failedSoundFetchKeepsNothing()
     {
         removeSounds();
-        m_sounds->setStatus(QStringLiteral("beepOK.mp3"), 404);
+        setSoundStatus(QStringLiteral("beepOK.mp3"), 404);
         m_sounds->clearRequests();
         showLogin();
         mLogin->reject();
@@ -255,11 +279,11 @@ private slots:
         QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("beepGata.mp3"))));
 
         // The next showing asks again for the one that failed, and only for it.
-        m_sounds->setStatus(QStringLiteral("beepOK.mp3"), 200);
+        setSoundStatus(QStringLiteral("beepOK.mp3"), 200);
         m_sounds->clearRequests();
         showLogin();
         mLogin->reject();
-        QCOMPARE(m_sounds->requestedPaths(), QStringList({"/zubSounds/beepOK.mp3"}));
+        QCOMPARE(soundPaths(), QStringList({"/zubSounds/beepOK.mp3"}));
         QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("beepOK.mp3"))));
     }
 
