@@ -263,12 +263,17 @@ int PgQuery::fieldIndex(const QString &name) const
     return m_fieldIndex.value(name.toLower(), -1);
 }
 
-PgField PgQuery::field(const QString &name)
+int PgQuery::requireFieldIndex(const QString &name) const
 {
     const int column = fieldIndex(name);
     if (column < 0)
         throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
-    return PgField(this, column);
+    return column;
+}
+
+PgField PgQuery::field(const QString &name)
+{
+    return PgField(this, requireFieldIndex(name));
 }
 
 void PgQuery::setFieldReadOnly(const QString &name, bool readOnly)
@@ -430,7 +435,7 @@ bool PgQuery::locate(const QStringList &fields, const QVariantList &values, bool
         return false;
     std::vector<int> columns;
     for (const QString &name : fields)
-        columns.push_back(field(name).fieldName().isEmpty() ? -1 : fieldIndex(name));
+        columns.push_back(requireFieldIndex(name));
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const int count = recordCount();
     for (int row = 0; row < count; ++row) {

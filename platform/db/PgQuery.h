@@ -70,6 +70,8 @@ public:
     FieldDef &fieldDef(int column) { return m_fields[size_t(column)]; }
     // Raises when the query has no such field.
     PgField field(const QString &name);
+    // The column of a field; raises when the query has no such field.
+    int requireFieldIndex(const QString &name) const;
     PgField fieldByName(const QString &name) { return field(name); }
     // Flags kept across opens, set before or after opening.
     void setFieldReadOnly(const QString &name, bool readOnly);
