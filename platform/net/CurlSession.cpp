@@ -1,10 +1,12 @@
 #include "platform/net/CurlSession.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include <curl/curl.h>
 
 #include <QFile>
+#include <QIODevice>
 
 #include "platform/core/AppError.h"
 #include "platform/core/DeploymentSettings.h"
@@ -54,7 +56,14 @@ CurlSession::CurlSession()
     curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
     curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlSession::onBody);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &CurlSession::onProgress);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, maxRedirects);
     // HTTP/1.1 only: an HTTP/2 reply has no reason phrase, and errors quote the status line.
     curl_easy_setopt(m_curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     const QByteArray pem = trustedCertificates(m_curl);
@@ -74,6 +83,14 @@ void CurlSession::setUrl(const QByteArray &url)
 {
     m_url = url;
     curl_easy_setopt(m_curl, CURLOPT_URL, m_url.constData());
+    // Once on HTTPS, a redirect may not fall back to plain text or to another protocol.
+    const bool secure = m_url.left(8).compare("https://", Qt::CaseInsensitive) == 0;
+    curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+}
+
+void CurlSession::followRedirects()
+{
+    curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
 }
 
 void CurlSession::setHeaders(const HttpHeaders &headers, const QList<QByteArray> &suppressed)
@@ -99,14 +116,42 @@ void CurlSession::setHeaders(const HttpHeaders &headers, const QList<QByteArray>
 
 size_t CurlSession::onBody(char *data, size_t size, size_t count, void *self)
 {
-    static_cast<CurlSession *>(self)->m_body.append(data, qsizetype(size * count));
+    auto *session = static_cast<CurlSession *>(self);
+    const qint64 bytes = qint64(size * count);
+    session->m_lastActivity = std::chrono::steady_clock::now();
+    session->m_bodyBytes += bytes;
+    if (session->m_bodyBytes > session->m_maxBodyBytes) {
+        session->m_bodyTooLarge = true;
+        return 0;  // libcurl stops the transfer
+    }
+    if (session->m_sink) {
+        if (session->m_sink->write(data, bytes) != bytes) {
+            session->m_sinkFailed = true;
+            return 0;
+        }
+    } else {
+        session->m_body.append(data, qsizetype(bytes));
+    }
     return size * count;
 }
 
-void CurlSession::captureBody()
+int CurlSession::onProgress(void *self, long long, long long downloaded, long long, long long uploaded)
 {
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlSession::onBody);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    auto *session = static_cast<CurlSession *>(self);
+    const auto now = std::chrono::steady_clock::now();
+    long long connectedAt = 0;
+    curl_easy_getinfo(session->m_curl, CURLINFO_CONNECT_TIME_T, &connectedAt);
+    // Until the connection stands, the connect time-out rules; then any byte resets the clock.
+    if (connectedAt == 0 || downloaded + uploaded != session->m_transferred) {
+        session->m_transferred = downloaded + uploaded;
+        session->m_lastActivity = std::max(session->m_lastActivity, now);
+        return 0;
+    }
+    if (now - session->m_lastActivity >= std::chrono::seconds(session->m_readSeconds)) {
+        session->m_stalled = true;
+        return 1;  // libcurl stops the transfer
+    }
+    return 0;
 }
 
 HttpReply CurlSession::reply() const
@@ -122,13 +167,13 @@ HttpReply CurlSession::reply() const
 void CurlSession::setTimeouts(long connectSeconds, long readSeconds)
 {
     curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, connectSeconds);
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, readSeconds);
+    m_readSeconds = readSeconds;
 }
 
 size_t CurlSession::onHeader(char *data, size_t size, size_t count, void *self)
 {
     auto *session = static_cast<CurlSession *>(self);
+    session->m_lastActivity = std::chrono::steady_clock::now();
     const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
     if (line.startsWith("HTTP/")) {
         // A new reply starts (after a redirect or "100 Continue"): forget the previous one.
@@ -146,11 +191,38 @@ void CurlSession::perform()
     m_body.clear();
     m_statusLine.clear();
     m_headers.clear();
+    m_bodyBytes = 0;
+    m_bodyTooLarge = m_sinkFailed = m_stalled = false;
+    m_transferred = -1;
+    m_lastActivity = std::chrono::steady_clock::now();
     const CURLcode code = curl_easy_perform(m_curl);
-    if (code != CURLE_OK) {
-        const QString detail = QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(code));
-        throw NetError(detail);
-    }
+    if (code != CURLE_OK)
+        fail(code);
+}
+
+void CurlSession::fail(int code) const
+{
+    char *lastUrl = nullptr;
+    curl_easy_getinfo(m_curl, CURLINFO_EFFECTIVE_URL, &lastUrl);
+    const QString where = QString::fromUtf8(lastUrl ? lastUrl : m_url.constData());
+    long redirects = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (m_stalled)
+        throw NetError(QStringLiteral("Operation too slow: nothing was received or sent for %1 seconds (%2).")
+                           .arg(m_readSeconds).arg(where));
+    if (m_bodyTooLarge)
+        throw NetError(QStringLiteral("The reply of %1 is larger than %2 MB; the request was given up.")
+                           .arg(where).arg(m_maxBodyBytes / (1024 * 1024)));
+    if (m_sinkFailed)
+        throw NetError(QStringLiteral("Cannot store the reply of %1: %2").arg(where, m_sink->errorString()));
+    if (code == CURLE_TOO_MANY_REDIRECTS)
+        throw NetError(QStringLiteral("Too many redirects: %1 was redirected more than %2 times.")
+                           .arg(QString::fromUtf8(m_url)).arg(maxRedirects));
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0)
+        throw NetError(QStringLiteral("Redirect refused: %1 was redirected to %2; only HTTP and HTTPS addresses "
+                                      "are followed, and from HTTPS only HTTPS ones.")
+                           .arg(QString::fromUtf8(m_url), where));
+    throw NetError(QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(CURLcode(code))));
 }
 
 long CurlSession::statusCode() const

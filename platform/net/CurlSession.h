@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -7,6 +9,7 @@
 
 #include "platform/net/HttpReply.h"
 
+class QIODevice;
 typedef void CURL;
 struct curl_slist;
 
@@ -21,10 +24,15 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 // One libcurl easy handle for one request, with the settings every request of the program
 // shares: HTTP/1.1, TLS verification on (the system's trust store plus the deployment's
-// extra CA bundle), the library's default TLS versions, and an error buffer.
+// extra CA bundle), the library's default TLS versions, and an error buffer; HTTP and HTTPS
+// only, at most `maxRedirects` redirects when the caller follows them, and from an HTTPS
+// address only to HTTPS; a reply body (after decompression) of at most `maxBodyBytes`.
 class CurlSession
 {
 public:
+    static constexpr long maxRedirects = 5;
+    static constexpr qint64 defaultMaxBodyBytes = 64 * 1024 * 1024;
+
     CurlSession();
     ~CurlSession();
     CurlSession(const CurlSession &) = delete;
@@ -39,17 +47,23 @@ public:
     // Every header line of the final reply, as received.
     const QList<QByteArray> &headerLines() const { return m_headers; }
 
-    // Connect and read time-outs in seconds (the read time-out is a low-speed limit).
+    // Connect and read time-outs in seconds. The read time-out counts from the last byte
+    // received or sent (headers included), so it holds for uploads as for downloads.
     void setTimeouts(long connectSeconds, long readSeconds);
     void setTimeouts(const HttpTimeouts &timeouts) { setTimeouts(timeouts.connectSeconds, timeouts.readSeconds); }
 
+    // The address; redirects from it are allowed to HTTPS only when it is an HTTPS address.
     void setUrl(const QByteArray &url);
+    // Follows redirects (at most maxRedirects).
+    void followRedirects();
+    // A reply body larger than this fails the request (NetError).
+    void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
     // Request headers, sent as given. A value holding CR or LF raises NetError: it would
     // smuggle further headers into the request. "Expect: 100-continue" is never sent, nor
     // the headers named in `suppressed` that libcurl would add itself.
     void setHeaders(const HttpHeaders &headers, const QList<QByteArray> &suppressed = {});
-    // Keeps the reply body in memory (read it with reply()).
-    void captureBody();
+    // Writes the reply body to a device instead of keeping it in memory (the default).
+    void writeBodyTo(QIODevice *device) { m_sink = device; }
     // The reply of the last perform(): status, status line, headers, captured body.
     HttpReply reply() const;
 
@@ -57,11 +71,23 @@ private:
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
 
     static size_t onBody(char *data, size_t size, size_t count, void *self);
+    static int onProgress(void *self, long long downloadTotal, long long downloaded, long long uploadTotal,
+                          long long uploaded);
+    [[noreturn]] void fail(int code) const;
 
     CURL *m_curl = nullptr;
     curl_slist *m_headerList = nullptr;
     QByteArray m_url;
     QByteArray m_body;
+    QIODevice *m_sink = nullptr;
+    qint64 m_bodyBytes = 0;
+    qint64 m_maxBodyBytes = defaultMaxBodyBytes;
+    bool m_bodyTooLarge = false;
+    bool m_sinkFailed = false;
+    long m_readSeconds = 30;
+    long long m_transferred = -1;  // bytes received and sent at the last progress call
+    std::chrono::steady_clock::time_point m_lastActivity;
+    bool m_stalled = false;
     char m_error[256] = {};
     QByteArray m_statusLine;
     QList<QByteArray> m_headers;

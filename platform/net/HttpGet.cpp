@@ -8,7 +8,6 @@ HttpReply httpGet(const QString &url, const HttpTimeouts &timeouts)
     session.setUrl(url.toUtf8());
     session.setTimeouts(timeouts);
     session.setHeaders({});
-    session.captureBody();
     curl_easy_setopt(session.handle(), CURLOPT_HTTPGET, 1L);
     session.perform();
     const HttpReply reply = session.reply();

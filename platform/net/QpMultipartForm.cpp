@@ -66,7 +66,6 @@ HttpReply QpMultipartForm::post(const QString &url, const HttpTimeouts &timeouts
     session.setUrl(url.toUtf8());
     session.setTimeouts(timeouts);
     session.setHeaders({});
-    session.captureBody();
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
     session.perform();
     const HttpReply reply = session.reply();

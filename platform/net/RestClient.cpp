@@ -68,7 +68,6 @@ void RestRequest::execute()
     CURL *curl = session.handle();
     session.setUrl(fullUrl().toUtf8());
     session.setTimeouts(m_client->timeouts());
-    session.captureBody();
 
     HttpHeaders headers;
     QByteArray formBody;

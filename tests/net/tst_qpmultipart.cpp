@@ -19,9 +19,7 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale::c());
-        DeploymentSettings settings;
-        settings.caBundle = TestCertificates::instance().caFile();
-        DeploymentSettings::setCurrent(settings);
+        TestCertificates::trustInDeploymentSettings();
     }
 
     void encoding_data()

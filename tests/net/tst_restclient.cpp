@@ -5,6 +5,7 @@
 #include "platform/net/RestClient.h"
 #include "platform/net/RestResponse.h"
 #include "tests/fakes/FakeHttpServer.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestCertificates.h"
 
 Q_DECLARE_METATYPE(RestMethod)
@@ -26,23 +27,11 @@ class RestClientTest : public QObject
 {
     Q_OBJECT
 
-    static QString errorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const AppError &e) {
-            return e.message();
-        }
-        return QString();
-    }
-
 private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale::c());
-        DeploymentSettings settings;
-        settings.caBundle = TestCertificates::instance().caFile();
-        DeploymentSettings::setCurrent(settings);
+        TestCertificates::trustInDeploymentSettings();
     }
 
     void request_data()

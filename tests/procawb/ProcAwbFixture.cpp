@@ -9,6 +9,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/DeploymentSettings.h"
 #include "platform/core/HomeFolder.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestCertificates.h"
 
 ProcAwbFixture::ProcAwbFixture()
@@ -93,10 +94,5 @@ void ProcAwbFixture::writeFile(const QString &name, const QByteArray &bytes) con
 
 QString ProcAwbFixture::errorOf(const std::function<void()> &call)
 {
-    try {
-        call();
-    } catch (const AppError &e) {
-        return e.message();
-    }
-    return QString();
+    return ::errorOf(call);
 }

@@ -104,6 +104,26 @@ private slots:
         QCOMPARE(f->fileBytes("awb.pdf"), QByteArray("old label"));
     }
 
+    void labelRedirectElsewhereIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("to FTP") << QByteArray("ftp://127.0.0.1/awb.pdf") << "Redirect refused: ";
+        QTest::newRow("in a loop") << QByteArray("/print") << "Too many redirects: ";
+    }
+    void labelRedirectElsewhereIsRefused()
+    {
+        QFETCH(QByteArray, location);
+        QFETCH(QString, error);
+        f->writeFile(QStringLiteral("awb.pdf"), "old label");
+        FakeReply redirect{302, "text/plain", "moved"};
+        redirect.headers.append({QByteArray("Location"), location});
+        f->dpd->reply("GET", "/print", redirect);
+        const QString message = ProcAwbFixture::errorOf([&] { fmxProcAWB->fncDPDPrintAWB(QString(), user, pass, printUrl(), awb); });
+        QVERIFY2(message.startsWith(error), qPrintable(message));
+        QCOMPARE(f->fileBytes("awb.pdf"), QByteArray("old label"));
+    }
+
     void cancel_data()
     {
         QTest::addColumn<int>("status");

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -218,6 +219,21 @@ private slots:
         const QString error = ProcAwbFixture::errorOf(
             [&] { import(QStringLiteral("https://127.0.0.1:%1").arg(refusedPort()), shipment()); });
         QVERIFY2(error.contains(QLatin1String("Couldn't connect to server")), qPrintable(error));
+        QCOMPARE(csvFiles().size(), 1);
+    }
+
+    void importToSilentServerGivesUpWithinReadTimeout()
+    {
+        SilentServer silent;
+        const HttpTimeouts saved = fmxProcAWB->httpTimeouts;
+        fmxProcAWB->httpTimeouts.readSeconds = 1;
+        QElapsedTimer timer;
+        timer.start();
+        const QString error = ProcAwbFixture::errorOf([&] { import(silent.baseUrl(), shipment()); });
+        const qint64 elapsed = timer.elapsed();
+        fmxProcAWB->httpTimeouts = saved;
+        QVERIFY2(error.startsWith(QLatin1String("Operation too slow")), qPrintable(error));
+        QVERIFY2(elapsed < 4500, qPrintable(QString::number(elapsed)));  // an upload once took six seconds more
         QCOMPARE(csvFiles().size(), 1);
     }
 

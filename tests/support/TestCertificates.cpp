@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include "platform/core/DeploymentSettings.h"
+
 namespace
 {
     void run(const QString &workDir, const QStringList &args)
@@ -39,3 +41,10 @@ TestCertificates::TestCertificates()
 QString TestCertificates::caFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("ca.crt")); }
 QString TestCertificates::certFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("server.crt")); }
 QString TestCertificates::keyFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("server.key")); }
+
+void TestCertificates::trustInDeploymentSettings()
+{
+    DeploymentSettings settings;
+    settings.caBundle = instance().caFile();
+    DeploymentSettings::setCurrent(settings);
+}

@@ -9,6 +9,8 @@ class TestCertificates
 {
 public:
     static const TestCertificates &instance();
+    // Deployment settings that trust the test authority, as a network test starts with.
+    static void trustInDeploymentSettings();
 
     QString caFile() const;
     QString certFile() const;

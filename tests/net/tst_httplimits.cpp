@@ -1,0 +1,171 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/core/AppError.h"
+#include "platform/core/DeploymentSettings.h"
+#include "platform/net/HttpFileGet.h"
+#include "platform/net/HttpGet.h"
+#include "platform/net/QpMultipartForm.h"
+#include "platform/net/RestClient.h"
+#include "platform/net/RestResponse.h"
+#include "tests/fakes/FakeHttpServer.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/TestCertificates.h"
+
+// The limits every request keeps: the read time-out for uploads, how far redirects are
+// followed, and the largest reply body.
+class HttpLimitsTest : public QObject
+{
+    Q_OBJECT
+
+    static FakeReply redirectTo(const QByteArray &location)
+    {
+        FakeReply reply{302, "text/plain", "moved"};
+        reply.headers.append({QByteArray("Location"), location});
+        return reply;
+    }
+
+    // A reply that grows past the body limit only once decompressed.
+    static FakeReply deflated(qint64 size)
+    {
+        FakeReply reply{200, "application/octet-stream", qCompress(QByteArray(size, 'x'), 9).mid(4)};
+        reply.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
+        return reply;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        TestCertificates::trustInDeploymentSettings();
+    }
+
+    // Before, libcurl's low-speed check counted the uploaded bytes of the last seconds
+    // and an upload waited several seconds longer than the read time-out.
+    void uploadToSilentServerGivesUpWithinReadTimeout_data()
+    {
+        QTest::addColumn<bool>("multipart");
+        QTest::newRow("multipart upload with a file") << true;
+        QTest::newRow("REST POST body") << false;
+    }
+    void uploadToSilentServerGivesUpWithinReadTimeout()
+    {
+        QFETCH(bool, multipart);
+        QTemporaryDir dir;
+        const QString filePath = dir.filePath(QStringLiteral("ruvek1awb.csv"));
+        QFile file(filePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(20000, 'a'));
+        file.close();
+
+        SilentServer silent;
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (multipart) {
+            QpMultipartForm form;
+            form.addText(QStringLiteral("username"), QStringLiteral("u"));
+            form.addFile(QStringLiteral("fisier"), filePath, QStringLiteral("text/csv"));
+            error = errorOf([&] { form.post(silent.baseUrl() + QStringLiteral("/import_awb_integrat.php"), {30, 1}); });
+        } else {
+            RestClient client;
+            RestResponse response;
+            RestRequest request(&client, &response);
+            client.setBaseUrl(silent.baseUrl());
+            client.setTimeouts({30, 1});
+            request.setMethod(RestMethod::Post);
+            request.addParam(QStringLiteral("body"), QString(20000, u'b'), RestParamKind::Body);
+            error = errorOf([&] { request.execute(); });
+        }
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(error.startsWith(QLatin1String("Operation too slow: nothing was received or sent for 1 seconds")),
+                 qPrintable(error));
+        // one second of silence, checked about once a second; the old check took six or more
+        QVERIFY2(elapsed < 4500, qPrintable(QString::number(elapsed)));
+    }
+
+    void refusedRedirectsLeaveNoFile_data()
+    {
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("HTTP to FTP") << false << QByteArray("ftp://127.0.0.1/awb.pdf") << "Redirect refused";
+        QTest::newRow("HTTPS to FTP") << true << QByteArray("ftp://127.0.0.1/awb.pdf") << "Redirect refused";
+        QTest::newRow("HTTPS to file") << true << QByteArray("file:///etc/passwd") << "Redirect refused";
+        QTest::newRow("HTTPS to HTTP") << true << QByteArray("http://127.0.0.1:1/awb.pdf") << "Redirect refused";
+        QTest::newRow("loop") << false << QByteArray("/loop") << "Too many redirects";
+    }
+    void refusedRedirectsLeaveNoFile()
+    {
+        QFETCH(bool, https);
+        QFETCH(QByteArray, location);
+        QFETCH(QString, error);
+        FakeHttpServer server(https ? FakeHttpServer::Scheme::Https : FakeHttpServer::Scheme::Http);
+        server.reply("GET", "/loop", redirectTo(location));
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("awb.pdf"));
+        const QString url = server.baseUrl() + QStringLiteral("/loop");
+        const QString message = errorOf([&] { httpGetToFile(url, target); });
+        QVERIFY2(message.startsWith(error + QStringLiteral(": ") + url), qPrintable(message));
+        if (location != "/loop")
+            QVERIFY2(message.contains(QString::fromUtf8(location)), qPrintable(message));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(server.requestCount(), location == "/loop" ? 1 + int(CurlSession::maxRedirects) : 1);
+    }
+
+    void fewRedirectsWithinTheSameSchemeAreFollowed()
+    {
+        FakeHttpServer server(FakeHttpServer::Scheme::Https);
+        server.reply("GET", "/a", redirectTo("/b"));
+        server.reply("GET", "/b", redirectTo(server.baseUrl().toUtf8() + "/c"));
+        server.reply("GET", "/c", {200, "application/pdf", "%PDF label"});
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("awb.pdf"));
+        QCOMPARE(httpGetToFile(server.baseUrl() + QStringLiteral("/a"), target), 200L);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("%PDF label"));
+    }
+
+    void oversizedReplyFails_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::newRow("file download") << "file";
+        QTest::newRow("GET into memory") << "get";
+        QTest::newRow("REST") << "rest";
+    }
+    void oversizedReplyFails()
+    {
+        QFETCH(QString, client);
+        FakeHttpServer server;
+        server.reply("GET", "/big", deflated(CurlSession::defaultMaxBodyBytes + 1));
+        server.reply("GET", "/limit", deflated(CurlSession::defaultMaxBodyBytes));
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("awb.pdf"));
+        const auto fetch = [&](const QString &path) -> qint64 {
+            const QString url = server.baseUrl() + path;
+            if (client == QLatin1String("file")) {
+                httpGetToFile(url, target);
+                return QFileInfo(target).size();
+            }
+            if (client == QLatin1String("get"))
+                return httpGet(url, {}).body.size();
+            RestClient rest;
+            RestResponse response;
+            RestRequest request(&rest, &response);
+            rest.setBaseUrl(url);
+            request.execute();
+            return response.rawBytes().size();
+        };
+        const QString message = errorOf([&] { fetch(QStringLiteral("/big")); });
+        QCOMPARE(message, QStringLiteral("The reply of %1/big is larger than 64 MB; the request was given up.").arg(server.baseUrl()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(fetch(QStringLiteral("/limit")), CurlSession::defaultMaxBodyBytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(HttpLimitsTest)
+#include "tst_httplimits.moc"
