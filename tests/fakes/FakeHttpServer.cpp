@@ -1,6 +1,9 @@
 #include "tests/fakes/FakeHttpServer.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -125,7 +128,14 @@ QByteArray RecordedRequest::dump() const
     return out;
 }
 
-FakeHttpServer::FakeHttpServer(Scheme scheme)
+FakeServerError::FakeServerError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+    // Qt Test reports an escaping exception without its text
+    qCritical("%s", qPrintable(message));
+}
+
+FakeHttpServer::FakeHttpServer(Scheme scheme, int port)
     : m_scheme(scheme)
 {
     if (scheme == Scheme::Https) {
@@ -180,11 +190,29 @@ FakeHttpServer::FakeHttpServer(Scheme scheme)
     m_server->Post(".*", handler);
     m_server->Put(".*", handler);
     m_server->Delete(".*", handler);
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+    } else if (m_server->bind_to_port("127.0.0.1", port)) {
+        m_port = port;
+    } else {
+        m_port = -1;
+    }
+    if (m_port <= 0)
+        throw FakeServerError(QStringLiteral("The fake server cannot listen on 127.0.0.1:%1.").arg(port));
+    m_thread = std::thread([this] {
+        m_server->listen_after_bind();
+        m_listenEnded = true;
+    });
     // stop() does nothing to a server whose loop has not started yet
-    while (!m_server->is_running())
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_server->is_running()) {
+        if (m_listenEnded || std::chrono::steady_clock::now() > deadline) {
+            m_server->stop();
+            m_thread.join();
+            throw FakeServerError(QStringLiteral("The fake server on 127.0.0.1:%1 did not start.").arg(m_port));
+        }
         std::this_thread::yield();
+    }
 }
 
 FakeHttpServer::~FakeHttpServer()
@@ -284,16 +312,28 @@ void FakeHttpServer::clearRequests()
 
 namespace
 {
+    [[noreturn]] void socketFailed(const char *step, int fd)
+    {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        throw FakeServerError(QStringLiteral("A loopback socket failed (%1): %2").arg(QLatin1String(step), reason));
+    }
+
     int boundSocket(int &port)
     {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            socketFailed("socket", fd);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+            socketFailed("bind", fd);
         socklen_t len = sizeof addr;
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
+            socketFailed("getsockname", fd);
         port = ntohs(addr.sin_port);
         return fd;
     }
@@ -309,7 +349,8 @@ int refusedPort()
 SilentServer::SilentServer()
 {
     m_socket = boundSocket(m_port);
-    ::listen(m_socket, 16);  // the kernel completes connections; nobody reads them
+    if (::listen(m_socket, 16) != 0)  // the kernel completes connections; nobody reads them
+        socketFailed("listen", m_socket);
 }
 
 SilentServer::~SilentServer()

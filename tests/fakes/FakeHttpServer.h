@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,12 @@ struct RecordedRequest
     QByteArray dump() const;
 };
 
+// A fake server could not start.
+struct FakeServerError : std::runtime_error
+{
+    explicit FakeServerError(const QString &message);
+};
+
 struct FakeReply
 {
     FakeReply(int status = 200, QByteArray contentType = "text/plain", QByteArray body = QByteArray())
@@ -59,13 +67,15 @@ struct FakeReply
 // An HTTP or HTTPS server on a free loopback port that records every request and answers
 // through routes; a later route for the same method and path wins. HTTPS uses the test
 // certificate authority's server certificate (tests/support/TestCertificates).
+// A server that cannot listen raises FakeServerError at once (the test fails).
 class FakeHttpServer
 {
 public:
     enum class Scheme { Http, Https };
     using Handler = std::function<FakeReply(const RecordedRequest &request, const QRegularExpressionMatch &match)>;
 
-    explicit FakeHttpServer(Scheme scheme = Scheme::Http);
+    // `port` 0 takes a free one.
+    explicit FakeHttpServer(Scheme scheme = Scheme::Http, int port = 0);
     virtual ~FakeHttpServer();
     FakeHttpServer(const FakeHttpServer &) = delete;
     FakeHttpServer &operator=(const FakeHttpServer &) = delete;
@@ -100,6 +110,7 @@ private:
     Scheme m_scheme;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
+    std::atomic<bool> m_listenEnded{false};
     int m_port = 0;
     mutable std::mutex m_mutex;
     std::vector<Route> m_routes;
@@ -110,7 +121,8 @@ private:
 // A loopback port on which nothing listens (a connection is refused).
 int refusedPort();
 
-// A loopback server that accepts connections and never answers.
+// A loopback server that accepts connections and never answers; FakeServerError when it
+// cannot listen.
 class SilentServer
 {
 public:
