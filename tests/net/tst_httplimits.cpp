@@ -14,6 +14,7 @@
 #include "tests/fakes/FakeHttpServer.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TestFixture.h"
 
 // The limits every request keeps: the read time-out for uploads, how far redirects are
 // followed, and the largest reply body.
@@ -39,8 +40,8 @@ class HttpLimitsTest : public QObject
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
-        TestCertificates::trustInDeploymentSettings();
+        pinTestLocale(QLocale::c());
+        TestCertificates::installTrustingSettings();
     }
 
     // Before, libcurl's low-speed check counted the uploaded bytes of the last seconds

@@ -7,6 +7,7 @@
 #include "tests/fakes/FakeHttpServer.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TestFixture.h"
 
 Q_DECLARE_METATYPE(RestMethod)
 Q_DECLARE_METATYPE(RestParamKind)
@@ -30,8 +31,8 @@ class RestClientTest : public QObject
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
-        TestCertificates::trustInDeploymentSettings();
+        pinTestLocale(QLocale::c());
+        TestCertificates::installTrustingSettings();
     }
 
     void request_data()

@@ -18,6 +18,13 @@ namespace
     }
 }
 
+void TestCertificates::installTrustingSettings()
+{
+    DeploymentSettings settings;
+    settings.caBundle = instance().caFile();
+    DeploymentSettings::setCurrent(settings);
+}
+
 const TestCertificates &TestCertificates::instance()
 {
     static TestCertificates certificates;
@@ -41,10 +48,3 @@ TestCertificates::TestCertificates()
 QString TestCertificates::caFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("ca.crt")); }
 QString TestCertificates::certFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("server.crt")); }
 QString TestCertificates::keyFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("server.key")); }
-
-void TestCertificates::trustInDeploymentSettings()
-{
-    DeploymentSettings settings;
-    settings.caBundle = instance().caFile();
-    DeploymentSettings::setCurrent(settings);
-}

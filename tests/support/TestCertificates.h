@@ -9,8 +9,8 @@ class TestCertificates
 {
 public:
     static const TestCertificates &instance();
-    // Deployment settings that trust the test authority, as a network test starts with.
-    static void trustInDeploymentSettings();
+    // Makes default deployment settings that trust this authority the settings of the run.
+    static void installTrustingSettings();
 
     QString caFile() const;
     QString certFile() const;
