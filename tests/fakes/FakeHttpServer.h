@@ -129,6 +129,7 @@ public:
     SilentServer();
     ~SilentServer();
     QString baseUrl() const;
+    int port() const { return m_port; }
 
 private:
     int m_socket = -1;

@@ -1,7 +1,6 @@
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
+#include "platform/net/HttpGet.h"
 #include "tests/fakes/FakeHttpServer.h"
 
 Q_DECLARE_METATYPE(FakeHttpServer::Scheme)
@@ -22,25 +21,19 @@ private slots:
     void serverOnATakenPortFailsAtOnce()
     {
         QFETCH(FakeHttpServer::Scheme, scheme);
-        QTcpServer taken;
-        QVERIFY(taken.listen(QHostAddress::LocalHost));
+        SilentServer taken;
         QTest::ignoreMessage(QtCriticalMsg,
-                             qPrintable(QStringLiteral("The fake server cannot listen on 127.0.0.1:%1.").arg(taken.serverPort())));
-        QVERIFY_THROWS_EXCEPTION(FakeServerError, FakeHttpServer(scheme, taken.serverPort()));
+                             qPrintable(QStringLiteral("The fake server cannot listen on 127.0.0.1:%1.").arg(taken.port())));
+        QVERIFY_THROWS_EXCEPTION(FakeServerError, FakeHttpServer(scheme, taken.port()));
     }
 
-    void serverOnAChosenFreePortListens()
+    void serverOnAChosenFreePortAnswers()
     {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const int port = probe.serverPort();
-        probe.close();
+        const int port = refusedPort();
         FakeHttpServer server(FakeHttpServer::Scheme::Http, port);
+        server.reply("GET", "/x", {200, "text/plain", "here"});
         QCOMPARE(server.port(), port);
-        QCOMPARE(server.baseUrl(), QStringLiteral("http://127.0.0.1:%1").arg(port));
-        QTcpSocket client;
-        client.connectToHost(QHostAddress::LocalHost, quint16(port));
-        QVERIFY(client.waitForConnected(5000));
+        QCOMPARE(httpGet(QStringLiteral("http://127.0.0.1:%1/x").arg(port), {}).body, QByteArray("here"));
     }
 };
 
