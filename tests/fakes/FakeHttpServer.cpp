@@ -12,27 +12,12 @@
 
 #include <QUrlQuery>
 
+#include "tests/fakes/QuotedPrintableDecode.h"
 #include "tests/support/TestCertificates.h"
 
 namespace
 {
     const char *originalTypeHeader = "X-Fake-Original-Content-Type";
-
-    QByteArray qpDecode(const QByteArray &in)
-    {
-        QByteArray out;
-        for (qsizetype i = 0; i < in.size(); ++i) {
-            if (in[i] != '=') {
-                out += in[i];
-            } else if (i + 2 < in.size() && in[i + 1] == '\r' && in[i + 2] == '\n') {
-                i += 2;  // soft line break
-            } else if (i + 2 < in.size()) {
-                out += char(QByteArray::fromHex(in.mid(i + 1, 2)).at(0));
-                i += 2;
-            }
-        }
-        return out;
-    }
 
     QString formValue(const QByteArray &encoded, const QString &name)
     {
@@ -110,7 +95,7 @@ QString RecordedRequest::field(const QString &name) const
     for (const RecordedPart &part : parts()) {
         if (part.header("Content-Disposition") == disposition || part.header("Content-Disposition").startsWith(disposition + ';')) {
             if (part.header("Content-Transfer-Encoding") == "quoted-printable")
-                return QString::fromUtf8(qpDecode(part.data));
+                return QString::fromUtf8(decodeQuotedPrintable(part.data));
             return QString::fromUtf8(part.data);
         }
     }
