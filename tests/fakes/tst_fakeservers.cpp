@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "platform/net/HttpGet.h"
+#include "platform/net/RestClient.h"
 #include "tests/fakes/FakeHttpServer.h"
 
 Q_DECLARE_METATYPE(FakeHttpServer::Scheme)
@@ -33,7 +33,8 @@ private slots:
         FakeHttpServer server(FakeHttpServer::Scheme::Http, port);
         server.reply("GET", "/x", {200, "text/plain", "here"});
         QCOMPARE(server.port(), port);
-        QCOMPARE(httpGet(QStringLiteral("http://127.0.0.1:%1/x").arg(port), {}).body, QByteArray("here"));
+        StandaloneRequest get(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("/x"), RestMethod::Get, {});
+        QCOMPARE(get.send().body, QByteArray("here"));
     }
 };
 

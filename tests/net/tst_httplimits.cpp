@@ -7,7 +7,6 @@
 #include "platform/core/AppError.h"
 #include "platform/core/DeploymentSettings.h"
 #include "platform/net/HttpFileGet.h"
-#include "platform/net/HttpGet.h"
 #include "platform/net/QpMultipartForm.h"
 #include "platform/net/RestClient.h"
 #include "platform/net/RestResponse.h"
@@ -135,7 +134,6 @@ private slots:
     {
         QTest::addColumn<QString>("client");
         QTest::newRow("file download") << "file";
-        QTest::newRow("GET into memory") << "get";
         QTest::newRow("REST") << "rest";
     }
     void oversizedReplyFails()
@@ -152,8 +150,6 @@ private slots:
                 httpGetToFile(url, target);
                 return QFileInfo(target).size();
             }
-            if (client == QLatin1String("get"))
-                return httpGet(url, {}).body.size();
             RestClient rest;
             RestResponse response;
             RestRequest request(&rest, &response);
