@@ -1,10 +1,38 @@
 #include "awb/u_fmxProcAWB.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "awb/u_dmAWB.h"
 #include "login/u_dmCon.h"
 #include "platform/core/AppError.h"
+#include "platform/core/HomeFolder.h"
 
 TfmxProcAWB *fmxProcAWB = nullptr;
+
+namespace
+{
+    // A name part that could leave the folder it is joined to, or that no file name should hold.
+    bool unsafeInFileName(const QString &part)
+    {
+        if (part.contains(u'/') || part.contains(u'\\') || part.contains(QLatin1String("..")))
+            return true;
+        for (const QChar c : part) {
+            if (c.category() == QChar::Other_Control)
+                return true;
+        }
+        return false;
+    }
+
+    // The text with its control characters made visible, for a message.
+    QString shownInMessage(const QString &text)
+    {
+        QString shown;
+        for (const QChar c : text)
+            shown += c.category() == QChar::Other_Control ? QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0')) : QString(c);
+        return shown;
+    }
+}
 
 TfmxProcAWB::TfmxProcAWB(QWidget *parent)
     : Form(parent)
@@ -51,4 +79,28 @@ void TfmxProcAWB::writeStatus(const QString &status, const QVariant &statusDate,
     dmAWB->PgSQLScrieStatusAwb.setParam(QStringLiteral("pAwb"), awb);
     dmAWB->PgSQLScrieStatusAwb.setParam(QStringLiteral("pFirmaCurier"), courier);
     dmAWB->PgSQLScrieStatusAwb.execute();
+}
+
+QString TfmxProcAWB::awbLabelPath(const QString &awb, const QString &type)
+{
+    if (awb.isEmpty() || unsafeInFileName(awb))
+        throw AppError(QStringLiteral("Numarul AWB \"%1\" nu poate fi folosit in numele fisierului etichetei "
+                                      "(contine un separator de cale, \"..\" sau un caracter de control).")
+                           .arg(shownInMessage(awb)));
+    if (type.isEmpty() || unsafeInFileName(type))
+        throw AppError(QStringLiteral("Tipul etichetei \"%1\" nu poate fi folosit in numele fisierului "
+                                      "(contine un separator de cale, \"..\" sau un caracter de control).")
+                           .arg(shownInMessage(type)));
+    const QString path = homeFilePath(QStringLiteral("Awb_") + awb + u'.' + type);
+    // the checks above keep the file in the home folder; this says so where it matters
+    if (QFileInfo(path).absolutePath() != QDir(homeFolder()).absolutePath())
+        throw AppError(QStringLiteral("Eticheta AWB %1 ar fi scrisa in afara dosarului programului.").arg(shownInMessage(awb)));
+    return path;
+}
+
+QString TfmxProcAWB::replyForMessage(const QString &reply, long statusCode)
+{
+    if (!reply.isEmpty())
+        return reply;
+    return QStringLiteral("raspunsul curierului a fost gol (StatusCode = %1)").arg(statusCode);
 }

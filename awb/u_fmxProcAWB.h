@@ -83,6 +83,12 @@ private:
     // Removes a cancelled AWB from the register; a failure names the AWB that the courier
     // has already cancelled.
     void removeFromRegister(const QString &awb, const QString &courier);
+    // The path in the home folder of the label "Awb_" + AWB number + "." + type. An AWB
+    // number or type holding a path separator, ".." or a control character is refused
+    // (AppError), so that no label lands outside the home folder; call it before any request.
+    static QString awbLabelPath(const QString &awb, const QString &type);
+    // A reply's text for a message: an empty reply is named as such, with its status code.
+    static QString replyForMessage(const QString &reply, long statusCode);
     // Writes a courier status into the register row of the AWB and courier.
     void writeStatus(const QString &status, const QVariant &statusDate, const QString &awb, const QString &courier);
 

@@ -194,11 +194,13 @@ QString TfmxProcAWB::fncFanCourierStergeAWB(const QString &pClientID, const QStr
 {
     QpMultipartForm form = accountForm(AccountOrder::ClientThenPass, pClientID, pUserName, pUserPass);
     form.addText(QStringLiteral("AWB"), pNrAWB);
-    const QString reply = form.post(pURL, QStringLiteral("/delete_awb_integrat.php"), httpTimeouts).text();
+    const HttpReply answer = form.post(pURL, QStringLiteral("/delete_awb_integrat.php"), httpTimeouts);
+    const QString reply = answer.text();
     if (reply == pNrAWB + QStringLiteral(" DELETED")) {
         removeFromRegister(pNrAWB, QStringLiteral("FanCourier"));
         return QStringLiteral("OK");
     }
-    DialogService::instance()->showMessage(QStringLiteral("Mesaj de la FanCourier la stergerea AWB=") + reply);
+    DialogService::instance()->showMessage(QStringLiteral("Mesaj de la FanCourier la stergerea AWB=")
+                                           + replyForMessage(reply, answer.status));
     return QStringLiteral("Eroare la stergere AWB = ") + pNrAWB;
 }

@@ -2,7 +2,6 @@
 #include "awb/u_fmxProcAWB.h"
 
 #include "platform/core/AppError.h"
-#include "platform/core/HomeFolder.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/TextFile.h"
 #include "platform/net/UrlEncoding.h"
@@ -35,6 +34,7 @@ void TfmxProcAWB::GetTokenSameDay()
 
 QString TfmxProcAWB::fncSameDayPrintAwb(const QString &pTipContinut, const QString &pNrAWB)
 {
+    const QString filePath = awbLabelPath(pNrAWB, pTipContinut);
     GetTokenSameDay();
     prepareRest(vBaseUrlSameDay, QStringLiteral("api/awb/download/{awbNumber}/{format}/{contentType}/{disposition}"),
                 RestMethod::Get);
@@ -46,7 +46,6 @@ QString TfmxProcAWB::fncSameDayPrintAwb(const QString &pTipContinut, const QStri
     RESTRequest1.execute();
     if (RESTResponse1.statusCode() != 200)
         throw AppError(QStringLiteral("Error Message, StatusCode = %1").arg(RESTResponse1.statusCode()));
-    const QString filePath = homeFilePath(QStringLiteral("Awb_") + pNrAWB + u'.' + pTipContinut);
     writeBinaryFile(filePath, RESTResponse1.rawBytes());
     return filePath;
 }
@@ -59,7 +58,7 @@ void TfmxProcAWB::GetStatusAWBSameDay(const QString &pNrAWB)
     RESTRequest1.addParam(QStringLiteral("awbNumber"), pNrAWB, RestParamKind::UrlSegment);
     RESTRequest1.execute();
     if (RESTResponse1.statusCode() != 200)
-        throw AppError(QStringLiteral("Error Message = ") + RESTResponse1.content());
+        throw AppError(QStringLiteral("Error Message = ") + replyForMessage(RESTResponse1.content(), RESTResponse1.statusCode()));
 
     const std::optional<QJsonObject> reply = parseJsonObject(RESTResponse1.content());
     const std::optional<QJsonValue> expedition = reply ? jsonMember(*reply, QStringLiteral("expeditionStatus")) : std::nullopt;
@@ -83,7 +82,7 @@ QString TfmxProcAWB::fncSameDayStergeAWB(const QString &pNrAWB)
     RESTRequest1.addParam(QStringLiteral("awbNumber"), pNrAWB, RestParamKind::UrlSegment);
     RESTRequest1.execute();
     if (RESTResponse1.statusCode() != 204)
-        throw AppError(QStringLiteral("Error Message = ") + RESTResponse1.content());
+        throw AppError(QStringLiteral("Error Message = ") + replyForMessage(RESTResponse1.content(), RESTResponse1.statusCode()));
     removeFromRegister(pNrAWB, QStringLiteral("SameDay"));
     return QString();
 }

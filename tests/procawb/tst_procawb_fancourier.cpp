@@ -418,6 +418,7 @@ private slots:
                                     << "Eroare la stergere AWB = 2004900850011" << QString() << false;
         QTest::newRow("refused") << 200 << QByteArray("Error awb number.")
                                  << "Eroare la stergere AWB = 2004900850011" << QString() << false;
+        QTest::newRow("empty") << 200 << QByteArray() << "Eroare la stergere AWB = 2004900850011" << QString() << false;
         QTest::newRow("client error status") << 404 << QByteArray("2004900850011 DELETED") << QString()
                                              << "HTTP/1.1 404 Not Found" << false;
         QTest::newRow("error status") << 500 << QByteArray("2004900850011 DELETED") << QString()
@@ -440,8 +441,10 @@ private slots:
         QCOMPARE(f->inRegister(awb), !removed);
         QVERIFY(f->inRegister(QStringLiteral("2004900850012")));
         const bool messageShown = error.isEmpty() && !removed;
+        const QString shownReply = reply.isEmpty() ? QStringLiteral("raspunsul curierului a fost gol (StatusCode = 200)")
+                                                   : QString::fromUtf8(reply);
         QCOMPARE(f->dialogs.messages,
-                 messageShown ? QStringList{"Mesaj de la FanCourier la stergerea AWB=" + QString::fromUtf8(reply)} : QStringList());
+                 messageShown ? QStringList{"Mesaj de la FanCourier la stergerea AWB=" + shownReply} : QStringList());
 
         const RecordedRequest r = f->fan->lastRequest();
         QCOMPARE(r.method + ' ' + r.path, QByteArray("POST /delete_awb_integrat.php"));

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include <QDir>
 #include <QTest>
 
 #include "app/ApplicationInstances.h"
@@ -88,6 +89,49 @@ private slots:
                  qPrintable(error));
         QVERIFY2(error.contains(QLatin1String("o_awb_sterge")), qPrintable(error));
         QVERIFY(f->inRegister(awb));
+    }
+
+    void labelNamesThatCouldLeaveTheHomeFolderAreRefused_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("awb");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("error");
+        const QString awbError = QStringLiteral("Numarul AWB \"%1\" nu poate fi folosit in numele fisierului etichetei "
+                                                "(contine un separator de cale, \"..\" sau un caracter de control).");
+        QTest::newRow("Nemo HTML, parent folder") << "nemoHtml" << "../../x" << "html" << awbError.arg("../../x");
+        QTest::newRow("Nemo PDF, slash") << "nemoPdf" << "50/01" << "pdf" << awbError.arg("50/01");
+        QTest::newRow("Nemo PDF, backslash") << "nemoPdf" << "..\\x" << "pdf" << awbError.arg("..\\x");
+        QTest::newRow("SameDay, dots") << "sameDay" << ".." << "pdf" << awbError.arg("..");
+        QTest::newRow("SameDay, line break") << "sameDay" << "1SDY\n2" << "pdf" << awbError.arg("1SDY\\u000a2");
+        QTest::newRow("SameDay, NUL") << "sameDay" << QString(QChar(0)) + "1" << "pdf" << awbError.arg("\\u00001");
+        QTest::newRow("SameDay, empty") << "sameDay" << "" << "pdf" << awbError.arg("");
+        QTest::newRow("SameDay, type with a path")
+            << "sameDay" << "1SDY1" << "/../../x"
+            << "Tipul etichetei \"/../../x\" nu poate fi folosit in numele fisierului (contine un separator de cale, "
+               "\"..\" sau un caracter de control).";
+    }
+    void labelNamesThatCouldLeaveTheHomeFolderAreRefused()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QString, awb);
+        QFETCH(QString, type);
+        QFETCH(QString, error);
+        f->reset();
+        const QDir home(f->home.path());
+        const QStringList before = home.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QString nemo = f->nemo->baseUrl();
+        const QString message = ProcAwbFixture::errorOf([&] {
+            if (procedure == QLatin1String("nemoHtml"))
+                fmxProcAWB->fncNemoPrintAWB_html(nemo, QStringLiteral("k"), awb);
+            else if (procedure == QLatin1String("nemoPdf"))
+                fmxProcAWB->fncNemoPrintAWB(nemo, QStringLiteral("k"), awb);
+            else
+                fmxProcAWB->fncSameDayPrintAwb(type, awb);
+        });
+        QCOMPARE(message, error);
+        QCOMPARE(f->nemo->requestCount() + f->sameDay->requestCount(), 0);  // refused before any request
+        QCOMPARE(home.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     }
 
     void serverThatNeverAnswers()

@@ -57,6 +57,9 @@ private slots:
         QCOMPARE(ProcAwbFixture::errorOf([&] { fmxProcAWB->fncNemoPrintAWB_html(url(), key, awb); }),
                  QStringLiteral("Error Message = forbidden"));
         QVERIFY(!f->fileExists("Awb_5001234567.html"));
+        f->nemo->reply("GET", "/print", {404, "text/plain", ""});
+        QCOMPARE(ProcAwbFixture::errorOf([&] { fmxProcAWB->fncNemoPrintAWB_html(url(), key, awb); }),
+                 QStringLiteral("Error Message = raspunsul curierului a fost gol (StatusCode = 404)"));
     }
 
     void pdfLabelStatuses_data()
@@ -117,6 +120,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         QTest::newRow("404") << 404 << QByteArray("not found") << "Error Message = not found";
+        QTest::newRow("404, empty") << 404 << QByteArray() << "Error Message = raspunsul curierului a fost gol (StatusCode = 404)";
+        QTest::newRow("200, empty") << 200 << QByteArray() << "raspunsul curierului a fost gol (StatusCode = 200)";
         QTest::newRow("plain forbidden") << 200 << QByteArray("forbidden") << "forbidden";
         QTest::newRow("no data") << 200 << QByteArray(R"({"status":"failed","message":"AWB inexistent"})")
                                  << R"({"status":"failed","message":"AWB inexistent"})";
@@ -146,8 +151,17 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         QTest::newRow("done") << 200 << QByteArray(R"({"status":"done"})") << QString();
-        QTest::newRow("200 whatever the body") << 200 << QByteArray(R"({"status":"failed"})") << QString();
+        QTest::newRow("empty 200") << 200 << QByteArray() << QString();
+        QTest::newRow("other JSON status") << 200 << QByteArray(R"({"status":"anulat"})") << QString();
+        QTest::newRow("JSON array") << 200 << QByteArray(R"(["failed"])") << QString();
+        // a refusal that comes with 200 keeps the AWB
+        QTest::newRow("plain forbidden") << 200 << QByteArray("forbidden") << "Error Message = forbidden";
+        QTest::newRow("status failed") << 200 << QByteArray(R"({"status":"failed","message":"AWB livrat"})")
+                                       << R"(Error Message = {"status":"failed","message":"AWB livrat"})";
+        QTest::newRow("status forbidden") << 200 << QByteArray(R"({"status":"forbidden"})")
+                                          << R"(Error Message = {"status":"forbidden"})";
         QTest::newRow("403") << 403 << QByteArray("forbidden") << "Error Message = forbidden";
+        QTest::newRow("404, empty") << 404 << QByteArray() << "Error Message = raspunsul curierului a fost gol (StatusCode = 404)";
     }
     void cancel()
     {

@@ -178,7 +178,7 @@ private slots:
         QTest::newRow("404") << 404 << QByteArray(R"({"code":404,"message":"AWB not found"})")
                              << R"(Error Message = {"code":404,"message":"AWB not found"})";
         QTest::newRow("201") << 201 << QByteArray("created") << "Error Message = created";
-        QTest::newRow("204") << 204 << QByteArray() << "Error Message = ";
+        QTest::newRow("204, empty") << 204 << QByteArray() << "Error Message = raspunsul curierului a fost gol (StatusCode = 204)";
         QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "Eroare la preluare status SameDay(expeditionStatus).";
         QTest::newRow("no expeditionStatus") << 200 << QByteArray(R"({"expeditionSummary":{}})")
                                              << "Eroare la preluare status SameDay(expeditionStatus).";
@@ -206,6 +206,7 @@ private slots:
         QTest::newRow("204 removes") << 204 << QByteArray() << QString();
         QTest::newRow("200 is a failure") << 200 << QByteArray("{}") << "Error Message = {}";
         QTest::newRow("404") << 404 << QByteArray("not found") << "Error Message = not found";
+        QTest::newRow("404, empty") << 404 << QByteArray() << "Error Message = raspunsul curierului a fost gol (StatusCode = 404)";
     }
     void deletion()
     {
