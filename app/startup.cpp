@@ -7,6 +7,7 @@
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
+#include "shipment/u_wAwbDpdTrimite.h"
 
 void registerUnits()
 {
@@ -21,7 +22,8 @@ void createApplicationInstances()
     // wAwbMultiDoc, wAwbFanCourierTrimite
     dmAWB = new TdmAWB;
     fmxProcAWB = new TfmxProcAWB;
-    // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
+    // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii
+    wAwbDpdTrimite = new TwAwbDpdTrimite;
     mFilterDs = new TmFilterDs;
     // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
 }
