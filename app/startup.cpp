@@ -7,6 +7,12 @@
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
+#include "shipment/u_wAwbTrimite.h"
+#include "shipment/u_wEuBanca.h"
+#include "shipment/u_wLocalitateJudetTara.h"
+#include "shipment/u_wLocalitatiFan.h"
+#include "shipment/u_wObservatii.h"
+#include "shipment/u_wTipPlata.h"
 
 void registerUnits()
 {
@@ -21,7 +27,14 @@ void createApplicationInstances()
     // wAwbMultiDoc, wAwbFanCourierTrimite
     dmAWB = new TdmAWB;
     fmxProcAWB = new TfmxProcAWB;
-    // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
+    // wAwbUnDoc
+    wAwbTrimite = new TwAwbTrimite;
+    wLocalitateJudetTara = new TwLocalitateJudetTara;
+    wEuBanca = new TwEuBanca;
+    wTipPlata = new TwTipPlata;
+    wObservatii = new TwObservatii;
+    // wAwbDpdTrimite
     mFilterDs = new TmFilterDs;
-    // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
+    wLocalitatiFan = new TwLocalitatiFan;
+    // wAwbSamedayTrimite, wAwbNemoTrimite
 }
