@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/ApplicationInstances.h"
 #include "app/u_wZubAwbMenu.h"
 #include "awb/u_dmAWB.h"
 #include "awb/u_fmxProcAWB.h"
@@ -21,20 +22,23 @@ void registerUnits()
 
 void createApplicationInstances()
 {
-    wZubAwbMenu = new TwZubAwbMenu;
-    mLogin = new TmLogin;
-    dmCon = new TdmCon;
+    ApplicationInstances::create(wZubAwbMenu);
+    ApplicationInstances::create(mLogin);
+    ApplicationInstances::create(dmCon);
     // wAwbMultiDoc, wAwbFanCourierTrimite
-    dmAWB = new TdmAWB;
-    fmxProcAWB = new TfmxProcAWB;
+    ApplicationInstances::create(dmAWB);
+    ApplicationInstances::create(fmxProcAWB);
     // wAwbUnDoc
-    wAwbTrimite = new TwAwbTrimite;
-    wLocalitateJudetTara = new TwLocalitateJudetTara;
-    wEuBanca = new TwEuBanca;
-    wTipPlata = new TwTipPlata;
-    wObservatii = new TwObservatii;
+    ApplicationInstances::create(wAwbTrimite);
+    ApplicationInstances::create(wLocalitateJudetTara);
+    ApplicationInstances::create(wEuBanca);
+    ApplicationInstances::create(wTipPlata);
+    ApplicationInstances::create(wObservatii);
     // wAwbDpdTrimite
-    mFilterDs = new TmFilterDs;
-    wLocalitatiFan = new TwLocalitatiFan;
+    ApplicationInstances::create(mFilterDs);
+    ApplicationInstances::create(wLocalitatiFan);
     // wAwbSamedayTrimite, wAwbNemoTrimite
+
+    // Links to instances created after the one that needs them.
+    ApplicationInstances::linkAll();
 }

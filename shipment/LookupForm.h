@@ -25,7 +25,6 @@ class LookupForm : public Form
 public:
     ~LookupForm() override;
 
-    Ui::LookupForm *ui;
     LinkGridToDataSource *LinkGridToDataSourceBindSourceDB1 = nullptr;
 
     virtual void FormShow() = 0;
@@ -42,5 +41,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    Ui::LookupForm *ui;
     QString m_filterTitle;
 };

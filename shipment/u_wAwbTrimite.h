@@ -23,7 +23,6 @@ public:
     explicit TwAwbTrimite(QWidget *parent = nullptr);
     ~TwAwbTrimite() override;
 
-    Ui::TwAwbTrimite *ui;
     LinkGridToDataSource *LinkGridToDataSourceBindSourceDB1;
 
     // The document, set by the caller before each showing.
@@ -35,6 +34,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    Ui::TwAwbTrimite *ui;
 };
 
 extern TwAwbTrimite *wAwbTrimite;

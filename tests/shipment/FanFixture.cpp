@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QWidget>
 
+#include "app/ApplicationInstances.h"
 #include "common/u_mFilterDs.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "shipment/u_wEuBanca.h"
@@ -13,32 +14,15 @@
 
 FanFixture::FanFixture()
 {
-    // In the program's creation order.
-    wAwbTrimite = new TwAwbTrimite;
-    wLocalitateJudetTara = new TwLocalitateJudetTara;
-    wEuBanca = new TwEuBanca;
-    wTipPlata = new TwTipPlata;
-    wObservatii = new TwObservatii;
-    mFilterDs = new TmFilterDs;
-    wLocalitatiFan = new TwLocalitatiFan;
-}
-
-FanFixture::~FanFixture()
-{
-    delete wLocalitatiFan;
-    wLocalitatiFan = nullptr;
-    delete mFilterDs;
-    mFilterDs = nullptr;
-    delete wObservatii;
-    wObservatii = nullptr;
-    delete wTipPlata;
-    wTipPlata = nullptr;
-    delete wEuBanca;
-    wEuBanca = nullptr;
-    delete wLocalitateJudetTara;
-    wLocalitateJudetTara = nullptr;
-    delete wAwbTrimite;
-    wAwbTrimite = nullptr;
+    // In the program's creation order; the base fixture destroys them all.
+    ApplicationInstances::create(wAwbTrimite);
+    ApplicationInstances::create(wLocalitateJudetTara);
+    ApplicationInstances::create(wEuBanca);
+    ApplicationInstances::create(wTipPlata);
+    ApplicationInstances::create(wObservatii);
+    ApplicationInstances::create(mFilterDs);
+    ApplicationInstances::create(wLocalitatiFan);
+    ApplicationInstances::linkAll();
 }
 
 void FanFixture::seedLookups()

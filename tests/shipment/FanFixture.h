@@ -12,7 +12,6 @@ class FanFixture : public ProcAwbFixture
 {
 public:
     FanFixture();
-    ~FanFixture();
 
     // The FanCourier choice lists, bank accounts (one forbidden to operator "ana"), operators
     // and the locality lists of both databases.

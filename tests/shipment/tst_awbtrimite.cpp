@@ -10,6 +10,7 @@
 #include "platform/ui/ShowModal.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "tests/shipment/FanFixture.h"
+#include "tests/support/FindControl.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ namespace
     template<typename T>
     T *control(const char *name)
     {
-        return wAwbTrimite->findChild<T *>(QString::fromLatin1(name));
+        return findControl<T>(wAwbTrimite, name);
     }
 
     QAbstractItemModel *grid()

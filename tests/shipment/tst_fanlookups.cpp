@@ -15,7 +15,7 @@
 #include "shipment/u_wObservatii.h"
 #include "shipment/u_wTipPlata.h"
 #include "tests/shipment/FanFixture.h"
-#include "ui_LookupForm.h"
+#include "tests/support/FindControl.h"
 
 namespace
 {
@@ -32,7 +32,7 @@ namespace
     QStringList column(LookupForm *form, int c)
     {
         QStringList shown;
-        QAbstractItemModel *model = form->ui->Grid1->model();
+        QAbstractItemModel *model = findControl<QTableView>(form, "Grid1")->model();
         for (int row = 0; row < model->rowCount(); ++row)
             shown << model->index(row, c).data().toString();
         return shown;
@@ -41,10 +41,10 @@ namespace
     QStringList headers(LookupForm *form)
     {
         QStringList shown;
-        QAbstractItemModel *model = form->ui->Grid1->model();
+        QAbstractItemModel *model = findControl<QTableView>(form, "Grid1")->model();
         for (int c = 0; c < model->columnCount(); ++c)
             shown << model->headerData(c, Qt::Horizontal).toString() + QLatin1Char('/') +
-                         QString::number(form->ui->Grid1->columnWidth(c));
+                         QString::number(findControl<QTableView>(form, "Grid1")->columnWidth(c));
         return shown;
     }
 }
@@ -123,12 +123,12 @@ private slots:
         QCOMPARE(form->findChild<QPushButton *>(QStringLiteral("ButtonFilter")) != nullptr, hasFilter);
         QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelFilterF")) != nullptr, hasFilter);
         if (hasFilter) {
-            QCOMPARE(form->ui->ButtonFilter->text(), QStringLiteral("Filter"));
-            QCOMPARE(form->ui->LabelFilterF->text(), QStringLiteral("No filtering..."));
+            QCOMPARE(findControl<QPushButton>(form, "ButtonFilter")->text(), QStringLiteral("Filter"));
+            QCOMPARE(findControl<QLabel>(form, "LabelFilterF")->text(), QStringLiteral("No filtering..."));
         }
-        QCOMPARE(form->ui->Label1->text(), heading);
-        QCOMPARE(form->ui->Button1->text(), QStringLiteral("OK"));
-        QCOMPARE(form->LinkGridToDataSourceBindSourceDB1->grid(), form->ui->Grid1);
+        QCOMPARE(findControl<QLabel>(form, "Label1")->text(), heading);
+        QCOMPARE(findControl<QPushButton>(form, "Button1")->text(), QStringLiteral("OK"));
+        QCOMPARE(form->LinkGridToDataSourceBindSourceDB1->grid(), findControl<QTableView>(form, "Grid1"));
         showLookup(form);
         QCOMPARE(form->size(), size);
         QCOMPARE(headers(form), columns);
@@ -167,7 +167,7 @@ private slots:
     void okGivesOneAndTheCloseBoxAnother()
     {
         showLookup(wTipPlata);
-        QTest::mouseClick(wTipPlata->ui->Button1, Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(wTipPlata, "Button1"), Qt::LeftButton);
         QCOMPARE(m_result, int(mrOk));
         showLookup(wTipPlata);
         wTipPlata->close();
@@ -179,12 +179,12 @@ private slots:
     void filterHandOverWhileModal()
     {
         showLookup(wLocalitatiFan);
-        QTest::mouseClick(wLocalitatiFan->ui->ButtonFilter, Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(wLocalitatiFan, "ButtonFilter"), Qt::LeftButton);
         QVERIFY(mFilterDs->isVisible());
         QCOMPARE(mFilterDs->windowTitle(), QStringLiteral("Filtru - Localitati Fan Courier"));
-        QCOMPARE(mFilterDs->b.data(), wLocalitatiFan->ui->ButtonFilter);
+        QCOMPARE(mFilterDs->b.data(), findControl<QPushButton>(wLocalitatiFan, "ButtonFilter"));
         QCOMPARE(mFilterDs->lk.data(), wLocalitatiFan->LinkGridToDataSourceBindSourceDB1);
-        QCOMPARE(mFilterDs->LabelFilter.data(), wLocalitatiFan->ui->LabelFilterF);
+        QCOMPARE(mFilterDs->LabelFilter.data(), findControl<QLabel>(wLocalitatiFan, "LabelFilterF"));
         // Activation comes through the window system after the click has ended.
         QTRY_COMPARE(QApplication::activeWindow(), mFilterDs);
 
@@ -194,16 +194,16 @@ private slots:
             QTest::keyClick(mFilterDs->windowHandle(), c);
         QCOMPARE(edit->text(), QStringLiteral("bU"));
         QCOMPARE(column(wLocalitatiFan, 0), (QStringList{"Bucuresti", "Buzau"}));
-        const QString label = wLocalitatiFan->ui->LabelFilterF->text();
+        const QString label = findControl<QLabel>(wLocalitatiFan, "LabelFilterF")->text();
         QVERIFY2(label.contains(QLatin1String("bU")), qPrintable(label));
 
-        QTest::mouseClick(wLocalitatiFan->ui->Button1, Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(wLocalitatiFan, "Button1"), Qt::LeftButton);
         QCOMPARE(m_result, int(mrOk));
         mFilterDs->hide();
         f->db.genSql(QStringLiteral("INSERT INTO localitate_fan VALUES ('Bumbesti', 'Gorj')"));
         showLookup(wLocalitatiFan);
         QCOMPARE(column(wLocalitatiFan, 0), (QStringList{"Bucuresti", "Bumbesti", "Buzau"}));
-        QCOMPARE(wLocalitatiFan->ui->LabelFilterF->text(), label);
+        QCOMPARE(findControl<QLabel>(wLocalitatiFan, "LabelFilterF")->text(), label);
     }
 
     void filterTitles_data()
@@ -219,9 +219,9 @@ private slots:
         QFETCH(QString, title);
         LookupForm *form = lookupNamed(name);
         showLookup(form);
-        QTest::mouseClick(form->ui->ButtonFilter, Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(form, "ButtonFilter"), Qt::LeftButton);
         QCOMPARE(mFilterDs->windowTitle(), title);
-        QCOMPARE(mFilterDs->b.data(), form->ui->ButtonFilter);
+        QCOMPARE(mFilterDs->b.data(), findControl<QPushButton>(form, "ButtonFilter"));
         mFilterDs->hide();
     }
 
@@ -231,7 +231,7 @@ private slots:
         mFilterDs->hide();
         mFilterDs->setWindowTitle(QStringLiteral("x"));
         wEuBanca->dsEuBanca.close();
-        wEuBanca->ui->ButtonFilter->click();
+        findControl<QPushButton>(wEuBanca, "ButtonFilter")->click();
         QCOMPARE(f->dialogs.errors, QStringList{"Apasati butonul \"Cauta\""});
         QCOMPARE(mFilterDs->windowTitle(), QStringLiteral("x"));
         QVERIFY(!mFilterDs->isVisible());
