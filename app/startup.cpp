@@ -8,6 +8,7 @@
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
+#include "shipment/u_wAwbFanCourierTrimite.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "shipment/u_wEuBanca.h"
 #include "shipment/u_wLocalitateJudetTara.h"
@@ -25,7 +26,8 @@ void createApplicationInstances()
     ApplicationInstances::create(wZubAwbMenu);
     ApplicationInstances::create(mLogin);
     ApplicationInstances::create(dmCon);
-    // wAwbMultiDoc, wAwbFanCourierTrimite
+    // wAwbMultiDoc
+    ApplicationInstances::create(wAwbFanCourierTrimite);
     ApplicationInstances::create(dmAWB);
     ApplicationInstances::create(fmxProcAWB);
     // wAwbUnDoc

@@ -5,6 +5,7 @@
 
 #include "app/ApplicationInstances.h"
 #include "common/u_mFilterDs.h"
+#include "shipment/u_wAwbFanCourierTrimite.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "shipment/u_wEuBanca.h"
 #include "shipment/u_wLocalitateJudetTara.h"
@@ -14,7 +15,9 @@
 
 FanFixture::FanFixture()
 {
-    // In the program's creation order; the base fixture destroys them all.
+    // In the program's creation order (the data modules of the base fixture come first here);
+    // the base fixture destroys them all.
+    ApplicationInstances::create(wAwbFanCourierTrimite);
     ApplicationInstances::create(wAwbTrimite);
     ApplicationInstances::create(wLocalitateJudetTara);
     ApplicationInstances::create(wEuBanca);
