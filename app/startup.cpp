@@ -7,6 +7,8 @@
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
+#include "shipment/u_wAwbNemoTrimite.h"
+#include "shipment/u_wAwbSamedayTrimite.h"
 
 void registerUnits()
 {
@@ -23,5 +25,7 @@ void createApplicationInstances()
     fmxProcAWB = new TfmxProcAWB;
     // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
     mFilterDs = new TmFilterDs;
-    // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
+    // wLocalitatiFan
+    wAwbSamedayTrimite = new TwAwbSamedayTrimite;
+    wAwbNemoTrimite = new TwAwbNemoTrimite;
 }

@@ -20,7 +20,7 @@ public:
     explicit FakeDpd(Scheme scheme = Scheme::Http);
 };
 
-// SameDay: authentication, label download, status, deletion.
+// SameDay: authentication, AWB creation (201, two parcels), label download, status, deletion.
 class FakeSameDay : public FakeHttpServer
 {
 public:
@@ -28,7 +28,7 @@ public:
     QByteArray token = "sd-token-1";
 };
 
-// NemoExpres: HTML and PDF label, status, status change.
+// NemoExpres: AWB creation (200, number 5001234567), HTML and PDF label, status, status change.
 class FakeNemo : public FakeHttpServer
 {
 public:
