@@ -16,8 +16,8 @@ namespace smdnemo
             " case when doc.tip_doc_baza = 'Cmd_C' then doc.nr_doc_baza   end as nr_cmdc,\n"
             " magazie.eu_punct_lucru as magazie_punct_lucru\nfrom\n(\n select a.\"dataDoc\" as data_doc,\n"
             " a.\"tipDoc\"  as tip_doc,\n a.\"nrDoc\"   as nr_doc,\n a.ord\n from\n (\n select *\n"
-            " from json_to_recordset(:pJson::json) with ordinality as x(\"dataDoc\"  date,\n \"tipDoc\"   text,\n"
-            " \"nrDoc\"    text,\n ord)\n ) as a\n) as b left outer join doc on b.data_doc = doc.data_doc\n"
+            " from rows from (json_to_recordset(:pJson::json) as (\"dataDoc\"  date,\n \"tipDoc\"   text,\n"
+            " \"nrDoc\"    text)) with ordinality as x(\"dataDoc\", \"tipDoc\", \"nrDoc\", ord)\n ) as a\n) as b left outer join doc on b.data_doc = doc.data_doc\n"
             " and b.tip_doc  = doc.tip_doc\n and b.nr_doc   = doc.nr_doc\n"
             " left outer join magazie on doc.magazie_sursa = magazie.magazie\norder by b.ord");
     }

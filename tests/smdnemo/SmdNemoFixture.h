@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <QStringList>
+
+#include "tests/awbdb/AwbDbFixture.h"
+#include "tests/fakes/FakeCouriers.h"
+#include "tests/support/ScriptedDialogs.h"
+
+class Form;
+
+// A shipment form's world: fresh company and nomenclature databases with dmCon, dmAWB and
+// fmxProcAWB, the SameDay and two NemoExpres fake services (accounts "Cluj" and "Turda"),
+// two partners (company "Alfa SRL", private person "Ion Pop"), a comma-decimal locale and a
+// scripted operator.
+class SmdNemoFixture
+{
+public:
+    SmdNemoFixture();
+    ~SmdNemoFixture();
+
+    void reset();
+    // A document of the partner from warehouse M01, its base a customer order "CMD" + nr.
+    DocKey addDoc(const QString &tip, const QString &nr, const QString &partener = QStringLiteral("Alfa SRL"));
+
+    // Shows the form modally; result() is its modal result once it closed (-1 while open).
+    void show(Form *form);
+    int result() const { return m_result; }
+
+    // "name=value" of every multipart part, in order.
+    static QStringList parts(const RecordedRequest &request);
+    // The requests a fake received for one path.
+    static QList<RecordedRequest> requestsTo(const FakeHttpServer &server, const QByteArray &path);
+    // "awb|tip_doc nr_doc|tip_awb|loc_emitere_awb" of every register row, ordered.
+    QStringList registerRows() const;
+
+    AwbDbFixture db;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<FakeSameDay> sameDay;
+    std::unique_ptr<FakeNemo> nemo;
+    std::unique_ptr<FakeNemo> nemo2;
+
+private:
+    int m_result = -1;
+};
+
+// A field value typed as the operator does: focus, text, leave.
+void typeInto(class QLineEdit *edit, const QString &text);
