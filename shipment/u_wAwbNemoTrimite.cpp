@@ -6,10 +6,11 @@
 #include "login/u_dmCon.h"
 #include "platform/core/AppError.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/NumberText.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/ui/LinkGridToDataSource.h"
-#include "shipment/SmdNemoPrep.h"
+#include "shipment/ShipmentPreparation.h"
 #include "ui_u_wAwbNemoTrimite.h"
 
 TwAwbNemoTrimite *wAwbNemoTrimite = nullptr;
@@ -24,57 +25,30 @@ namespace
 
 TwAwbNemoTrimite::TwAwbNemoTrimite(QWidget *parent)
     : Form(parent)
-    , ui(new Ui::TwAwbNemoTrimite)
     , RESTRequest1(&RESTClient1, &RESTResponse1)
+    , ui(new Ui::TwAwbNemoTrimite)
 {
     ui->setupUi(this);
-
-    ui->NumberBoxNrColete->setDecimalDigits(0);
     ui->NumberBoxNrColete->setRange(1, 100);
-    ui->NumberBoxNrColete->setValueText(QStringLiteral("1"));
-    ui->NumberBoxGrTotala->setDecimalDigits(0);
-    ui->NumberBoxGrTotala->setRange(0, 100);
-    ui->NumberBoxRamburs->setDecimalDigits(2);
+    ui->NumberBoxNrColete->setText(QStringLiteral("1"));
+    ui->NumberBoxRamburs->setDecimal(true);
     ui->NumberBoxRamburs->setRange(0, 9999999999.0);
-    ui->NumberBoxValAsigurata->setDecimalDigits(2);
+    ui->NumberBoxValAsigurata->setDecimal(true);
     ui->NumberBoxValAsigurata->setRange(0, 9999999999.0);
 
-    dsJsonDoc.setObjectName(QStringLiteral("dsJsonDoc"));
-    dsJsonDoc.setConnection(&dmCon->conZub);
-    dsJsonDoc.setSql(smdnemo::jsonDocSql());
-    dsDocPartener.setObjectName(QStringLiteral("dsDocPartener"));
-    dsDocPartener.setConnection(&dmCon->conZub);
-    dsDocPartener.setSql(smdnemo::docPartenerSql());
-    dsFirmaServiciiWeb.setObjectName(QStringLiteral("dsFirmaServiciiWeb"));
-    dsFirmaServiciiWeb.setConnection(&dmCon->conZub);
-    dsFirmaServiciiWeb.setSql(smdnemo::firmaServiciiWebSql(QStringLiteral("NemoExpres"), true));
-    dsLocalitateNemo.setObjectName(QStringLiteral("dsLocalitateNemo"));
-    dsLocalitateNemo.setConnection(&dmCon->conZubGen);
-    dsLocalitateNemo.setSql(QStringLiteral("select *\nfrom localitate_nemo\norder by localitate\n;"));
-    dsLocalitateNemo.setFieldOrder({QStringLiteral("localitate"), QStringLiteral("judet")});
-    dsLocalitateNemo.setOnFilterRecord([this](PgQuery *d, bool &accept) { dsLocalitateNemoFilterRecord(d, accept); });
-
-    m_linkFirme = new LinkGridToDataSource(&dsFirmaServiciiWeb,
-                                           {GridColumn(QStringLiteral("client_den"), {}, 80, true),
-                                            GridColumn(QStringLiteral("client_id"), {}, 60, true),
-                                            GridColumn(QStringLiteral("nume_eu"), {}, 200, true)},
-                                           this);
-    m_linkFirme->bind(ui->Grid1);
-    m_linkDocumente = new LinkGridToDataSource(
-        &dsJsonDoc,
-        {GridColumn(QStringLiteral("data_doc"), {}, 80, true), GridColumn(QStringLiteral("tip_doc"), {}, 60, true),
-         GridColumn(QStringLiteral("nr_doc"), {}, 90, true), GridColumn(QStringLiteral("nr_cmdc"), {}, 90, true)},
-        this);
-    m_linkDocumente->bind(ui->Grid2);
-    m_linkLocalitati = new LinkGridToDataSource(
-        &dsLocalitateNemo,
-        {GridColumn(QStringLiteral("localitate"), {}, 200, true), GridColumn(QStringLiteral("judet"), {}, 150, true)}, this);
-    m_linkLocalitati->bind(ui->Grid3);
+    defineDocumentsQuery(dsJsonDoc);
+    defineRecipientQuery(dsDocPartener);
+    definePickupPoints(dsFirmaServiciiWeb, QStringLiteral("NemoExpres"));
+    defineLocalityList(dsLocalitateNemo, LocalityList::Nemo);
+    dsLocalitateNemo.setOnFilterRecord([this](PgQuery *ds, bool &accept) { dsLocalitateNemoFilterRecord(ds, accept); });
+    (new LinkGridToDataSource(&dsFirmaServiciiWeb, pickupPointColumns(QStringLiteral("NemoExpres")), this))->bind(ui->Grid1);
+    (new LinkGridToDataSource(&dsJsonDoc, documentGridColumns(), this))->bind(ui->Grid2);
+    (new LinkGridToDataSource(&dsLocalitateNemo, localityGridColumns(LocalityList::Nemo), this))->bind(ui->Grid3);
 
     setButtonModalResult(ui->ButtonScrieAwb, mrOk);
     connectButton(ui->ButtonScrieAwb, this, &TwAwbNemoTrimite::ButtonScrieAwbClick);
     connectButton(ui->ButtonLocalitSelect, this, &TwAwbNemoTrimite::ButtonLocalitSelectClick);
-    connectGuarded(ui->CheckBoxRamburs, &QCheckBox::stateChanged, this, &TwAwbNemoTrimite::CheckBoxRambursChange);
+    connectGuarded(ui->CheckBoxRamburs, &QCheckBox::toggled, this, &TwAwbNemoTrimite::CheckBoxRambursChange);
     connectGuarded(ui->EditFilterLocalit, &QLineEdit::textChanged, this, &TwAwbNemoTrimite::EditFilterLocalitChangeTracking);
     connectGuarded(ui->EditFilterJud, &QLineEdit::textChanged, this, &TwAwbNemoTrimite::EditFilterJudChangeTracking);
 }
@@ -96,65 +70,51 @@ void TwAwbNemoTrimite::showEvent(QShowEvent *event)
 
 void TwAwbNemoTrimite::FormShow()
 {
-    dsJsonDoc.setParam(QStringLiteral("pJson"), paramDocumente);
-    dsJsonDoc.openOrRefresh();
-    const QVariant dataDoc = dsJsonDoc.isEmpty() ? QVariant() : dsJsonDoc.field(QStringLiteral("data_doc")).value();
-    const QString tipDoc = dsJsonDoc.isEmpty() ? QString() : dsJsonDoc.field(QStringLiteral("tip_doc")).asString();
-    const QString nrDoc = dsJsonDoc.isEmpty() ? QString() : dsJsonDoc.field(QStringLiteral("nr_doc")).asString();
-    dsDocPartener.setParam(QStringLiteral("data_doc"), dataDoc);
-    dsDocPartener.setParam(QStringLiteral("tip_doc"), tipDoc);
-    dsDocPartener.setParam(QStringLiteral("nr_doc"), nrDoc);
-    dsDocPartener.openOrRefresh();
-    dsFirmaServiciiWeb.setParam(QStringLiteral("pDataDoc"), dataDoc);
-    dsFirmaServiciiWeb.setParam(QStringLiteral("pTipDoc"), tipDoc);
-    dsFirmaServiciiWeb.setParam(QStringLiteral("pNrDoc"), nrDoc);
-    dsFirmaServiciiWeb.openOrRefresh();
+    runDocuments(dsJsonDoc, paramDocumente);
+    runRecipientOfCurrentDocument(dsDocPartener, dsJsonDoc);
+    runPickupPoints(dsFirmaServiciiWeb, dsJsonDoc);
     dsLocalitateNemo.openOrRefresh();
 
-    smdnemo::prefillRecipient(dsDocPartener, {ui->EditNumeDestinatar, ui->EditPersContactDestinatar,
-                                              ui->EditTelefonDestinatar, ui->EditEmail, ui->EditJudet,
-                                              ui->EditLocalitate, ui->EditAdresa});
+    prefillRecipient(dsDocPartener, {ui->EditNumeDestinatar, ui->EditPersContactDestinatar, ui->EditTelefonDestinatar,
+                                     ui->EditEmail, ui->EditJudet, ui->EditLocalitate, ui->EditAdresa});
 
-    ui->NumberBoxGrTotala->setValueText(smdnemo::numberText(paramGreutateTotala));
-    ui->NumberBoxRamburs->setValueText(smdnemo::numberText(paramRamburs));
+    ui->NumberBoxGrTotala->setText(generalNumberText(paramGreutateTotala));
+    ui->NumberBoxRamburs->setText(generalNumberText(paramRamburs));
 
     // Decided on the first document, before the remarks walk moves on.
-    const bool avizFirst = tipDoc == QLatin1String("AVZ_C");
+    const bool avizFirst = !dsJsonDoc.isEmpty() && dsJsonDoc.field(QStringLiteral("tip_doc")).asString() == QLatin1String("AVZ_C");
     ui->CheckBoxRamburs->setChecked(!avizFirst);
-    ui->NumberBoxRamburs->setValueText(avizFirst ? QString() : smdnemo::numberText(paramRamburs));
+    CheckBoxRambursChange();
 
     ui->EditContinut->setText(paramDenScurtaAgg);
 
-    paramObservatii = smdnemo::remarks(dsJsonDoc, paramNrDocBaza, i);
+    paramObservatii = documentRemarks(dsJsonDoc, paramNrDocBaza, i);
     ui->EditObservatii->setText(paramObservatii);
 }
 
 void TwAwbNemoTrimite::CheckBoxRambursChange()
 {
-    ui->NumberBoxRamburs->setValueText(ui->CheckBoxRamburs->isChecked() ? smdnemo::numberText(paramRamburs) : QString());
+    cashOnDeliveryChanged(ui->CheckBoxRamburs, ui->NumberBoxRamburs, paramRamburs);
 }
 
 void TwAwbNemoTrimite::EditFilterLocalitChangeTracking()
 {
-    smdnemo::applyLocalityFilter(dsLocalitateNemo, QStringLiteral("localitate"), ui->EditFilterLocalit->text());
+    filterLocalities(dsLocalitateNemo, QStringLiteral("localitate"), ui->EditFilterLocalit->text());
 }
 
 void TwAwbNemoTrimite::EditFilterJudChangeTracking()
 {
-    smdnemo::applyLocalityFilter(dsLocalitateNemo, QStringLiteral("judet"), ui->EditFilterJud->text());
+    filterLocalities(dsLocalitateNemo, QStringLiteral("judet"), ui->EditFilterJud->text());
 }
 
 void TwAwbNemoTrimite::dsLocalitateNemoFilterRecord(PgQuery *DataSet, bool &Accept)
 {
-    Q_UNUSED(Accept);
-    DataSet->setFilterCaseInsensitive(true);
+    localityFilterRecord(DataSet, Accept);
 }
 
 void TwAwbNemoTrimite::ButtonLocalitSelectClick()
 {
-    const bool empty = dsLocalitateNemo.isEmpty();
-    ui->EditLocalitate->setText(empty ? QString() : dsLocalitateNemo.field(QStringLiteral("localitate")).asString());
-    ui->EditJudet->setText(empty ? QString() : dsLocalitateNemo.field(QStringLiteral("judet")).asString());
+    selectLocality(dsLocalitateNemo, LocalityList::Nemo, ui->EditLocalitate, ui->EditJudet);
 }
 
 void TwAwbNemoTrimite::checkRequired() const
@@ -181,9 +141,7 @@ QString TwAwbNemoTrimite::accountField(const char *name)
 
 void TwAwbNemoTrimite::ButtonScrieAwbClick()
 {
-    // An AWB always covers at least one document.
-    if (dsJsonDoc.isEmpty())
-        throw AppError(QStringLiteral("Nu exista niciun document pentru care sa se emita AWB-ul."));
+    requireDocuments(dsJsonDoc);
     checkRequired();
 
     RESTClient1.setBaseUrl(accountField("protocol_transmisie") + QStringLiteral("://") + accountField("adresa_ip"));
@@ -218,7 +176,7 @@ void TwAwbNemoTrimite::ButtonScrieAwbClick()
 
     const QString reply = RESTResponse1.content();
     const QString awb = awbNumberOf(reply);
-    recordAwb(reply, awb);
+    recordAwb(reply);
     DialogService::instance()->showMessage(QStringLiteral("S-a generat awb-ul nr. ") + awb);
 }
 
@@ -238,7 +196,7 @@ QString TwAwbNemoTrimite::awbNumberOf(const QString &reply) const
     return *no;
 }
 
-void TwAwbNemoTrimite::recordAwb(const QString &reply, const QString &awb)
+void TwAwbNemoTrimite::recordAwb(const QString &reply)
 {
     PgStoredProc &scrie = dmAWB->o_awb_multi_doc_scrie_awb_gen;
     scrie.setParam(QStringLiteral("pJsonDocs"), paramDocumente);
@@ -247,10 +205,5 @@ void TwAwbNemoTrimite::recordAwb(const QString &reply, const QString &awb)
     scrie.setParam(QStringLiteral("pTipFluxAwb"), QStringLiteral("trimitere"));
     scrie.setParam(QStringLiteral("pTipAwb"), QStringLiteral("standard"));
     scrie.setParam(QStringLiteral("pLocEmitereAwb"), accountField("client_den"));
-    try {
-        scrie.execute();
-    } catch (const AppError &e) {
-        // NemoExpres has issued the AWB: the operator must learn which one the register lacks.
-        throw AppError(QStringLiteral("NemoExpres a emis AWB-ul %1, dar inregistrarea lui a esuat: %2").arg(awb, e.message()));
-    }
+    recordIssuedAwb(scrie, QStringLiteral("NemoExpres"), reply);
 }

@@ -7,8 +7,6 @@
 #include "platform/net/RestResponse.h"
 #include "platform/ui/Form.h"
 
-class LinkGridToDataSource;
-
 namespace Ui
 {
     class TwAwbNemoTrimite;
@@ -25,8 +23,6 @@ class TwAwbNemoTrimite : public Form
 public:
     explicit TwAwbNemoTrimite(QWidget *parent = nullptr);
     ~TwAwbNemoTrimite() override;
-
-    Ui::TwAwbNemoTrimite *ui;
 
     // Hand-over fields, set by the caller before each showing.
     QString paramDocumente;
@@ -59,15 +55,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    Ui::TwAwbNemoTrimite *ui;
     void checkRequired() const;
     QString accountField(const char *name);
     // The AWB number of an accepted creation reply; raises, quoting the reply, without one.
     QString awbNumberOf(const QString &reply) const;
-    void recordAwb(const QString &reply, const QString &awb);
-
-    LinkGridToDataSource *m_linkFirme;
-    LinkGridToDataSource *m_linkDocumente;
-    LinkGridToDataSource *m_linkLocalitati;
+    void recordAwb(const QString &reply);
 };
 
 extern TwAwbNemoTrimite *wAwbNemoTrimite;

@@ -8,10 +8,10 @@
 #include "awb/u_fmxProcAWB.h"
 #include "login/u_dmCon.h"
 #include "platform/core/AppError.h"
-#include "platform/core/JsonText.h"
+#include "platform/core/NumberText.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/ui/LinkGridToDataSource.h"
-#include "shipment/SmdNemoPrep.h"
+#include "shipment/ShipmentPreparation.h"
 #include "ui_u_wAwbSamedayTrimite.h"
 
 TwAwbSamedayTrimite *wAwbSamedayTrimite = nullptr;
@@ -38,62 +38,31 @@ namespace
 
 TwAwbSamedayTrimite::TwAwbSamedayTrimite(QWidget *parent)
     : Form(parent)
-    , ui(new Ui::TwAwbSamedayTrimite)
     , RESTRequest1(&RESTClient1, &RESTResponse1)
+    , ui(new Ui::TwAwbSamedayTrimite)
 {
     ui->setupUi(this);
-
-    ui->NumberBoxNrColete->setDecimalDigits(0);
     ui->NumberBoxNrColete->setRange(1, 100);
-    ui->NumberBoxNrColete->setValueText(QStringLiteral("1"));
-    ui->NumberBoxGrTotala->setDecimalDigits(2);
-    ui->NumberBoxGrTotala->setRange(0, 100);
-    ui->NumberBoxRamburs->setDecimalDigits(2);
+    ui->NumberBoxNrColete->setText(QStringLiteral("1"));
+    ui->NumberBoxGrTotala->setDecimal(true);
+    ui->NumberBoxRamburs->setDecimal(true);
     ui->NumberBoxRamburs->setRange(0, 9999999999.0);
-    ui->NumberBoxValAsigurata->setDecimalDigits(2);
+    ui->NumberBoxValAsigurata->setDecimal(true);
     ui->NumberBoxValAsigurata->setRange(0, 9999999999.0);
 
-    dsJsonDoc.setObjectName(QStringLiteral("dsJsonDoc"));
-    dsJsonDoc.setConnection(&dmCon->conZub);
-    dsJsonDoc.setSql(smdnemo::jsonDocSql());
-    dsDocPartener.setObjectName(QStringLiteral("dsDocPartener"));
-    dsDocPartener.setConnection(&dmCon->conZub);
-    dsDocPartener.setSql(smdnemo::docPartenerSql());
-    dsFirmaServiciiWeb.setObjectName(QStringLiteral("dsFirmaServiciiWeb"));
-    dsFirmaServiciiWeb.setConnection(&dmCon->conZub);
-    dsFirmaServiciiWeb.setSql(smdnemo::firmaServiciiWebSql(QStringLiteral("SameDay"), false));
-    dsLocalitateSmd.setObjectName(QStringLiteral("dsLocalitateSmd"));
-    dsLocalitateSmd.setConnection(&dmCon->conZubGen);
-    dsLocalitateSmd.setSql(QStringLiteral(
-        "select *,\n case when count(*) over w > 1 then localitate || ' (' || localitate_sup || ')' else localitate end "
-        "as localitate_calc\nfrom localitate_smd\nWINDOW w AS (PARTITION BY localitate, judet)\norder by localitate,\n"
-        " cod_judet,\n localitate_sup\n;"));
-    dsLocalitateSmd.setFieldOrder({QStringLiteral("localitate"), QStringLiteral("cod_judet"),
-                                   QStringLiteral("localitate_sup"), QStringLiteral("id_localitate"),
-                                   QStringLiteral("cod_postal"), QStringLiteral("judet"), QStringLiteral("id_judet"),
-                                   QStringLiteral("localitate_calc")});
-    dsLocalitateSmd.setOnFilterRecord([this](PgQuery *d, bool &accept) { dsLocalitateSmdFilterRecord(d, accept); });
-
-    m_linkFirme = new LinkGridToDataSource(&dsFirmaServiciiWeb, {GridColumn(QStringLiteral("client_den"), {}, 170, true)}, this);
-    m_linkFirme->bind(ui->Grid1);
-    m_linkDocumente = new LinkGridToDataSource(
-        &dsJsonDoc,
-        {GridColumn(QStringLiteral("data_doc"), {}, 80, true), GridColumn(QStringLiteral("tip_doc"), {}, 60, true),
-         GridColumn(QStringLiteral("nr_doc"), {}, 90, true), GridColumn(QStringLiteral("nr_cmdc"), {}, 90, true)},
-        this);
-    m_linkDocumente->bind(ui->Grid2);
-    m_linkLocalitati = new LinkGridToDataSource(
-        &dsLocalitateSmd,
-        {GridColumn(QStringLiteral("localitate_calc"), QStringLiteral("localitate"), 200, true),
-         GridColumn(QStringLiteral("judet"), {}, 120, true), GridColumn(QStringLiteral("id_localitate"), {}, 90, true),
-         GridColumn(QStringLiteral("id_judet"), {}, 90, true)},
-        this);
-    m_linkLocalitati->bind(ui->Grid3);
+    defineDocumentsQuery(dsJsonDoc);
+    defineRecipientQuery(dsDocPartener);
+    definePickupPoints(dsFirmaServiciiWeb, QStringLiteral("SameDay"));
+    defineLocalityList(dsLocalitateSmd, LocalityList::SameDay);
+    dsLocalitateSmd.setOnFilterRecord([this](PgQuery *ds, bool &accept) { dsLocalitateSmdFilterRecord(ds, accept); });
+    (new LinkGridToDataSource(&dsFirmaServiciiWeb, pickupPointColumns(QStringLiteral("SameDay")), this))->bind(ui->Grid1);
+    (new LinkGridToDataSource(&dsJsonDoc, documentGridColumns(), this))->bind(ui->Grid2);
+    (new LinkGridToDataSource(&dsLocalitateSmd, localityGridColumns(LocalityList::SameDay), this))->bind(ui->Grid3);
 
     setButtonModalResult(ui->ButtonScrieAwb, mrOk);
     connectButton(ui->ButtonScrieAwb, this, &TwAwbSamedayTrimite::ButtonScrieAwbClick);
     connectButton(ui->ButtonLocalitSelect, this, &TwAwbSamedayTrimite::ButtonLocalitSelectClick);
-    connectGuarded(ui->CheckBoxRamburs, &QCheckBox::stateChanged, this, &TwAwbSamedayTrimite::CheckBoxRambursChange);
+    connectGuarded(ui->CheckBoxRamburs, &QCheckBox::toggled, this, &TwAwbSamedayTrimite::CheckBoxRambursChange);
     connectGuarded(ui->EditFilterLocalit, &QLineEdit::textChanged, this,
                    &TwAwbSamedayTrimite::EditFilterLocalitChangeTracking);
     connectGuarded(ui->EditFilterJud, &QLineEdit::textChanged, this, &TwAwbSamedayTrimite::EditFilterJudChangeTracking);
@@ -120,67 +89,53 @@ void TwAwbSamedayTrimite::FormShow()
     ui->EditFilterLocalit->clear();
     ui->EditFilterJud->clear();
 
-    dsJsonDoc.setParam(QStringLiteral("pJson"), paramDocumente);
-    dsJsonDoc.openOrRefresh();
-    const QVariant dataDoc = dsJsonDoc.isEmpty() ? QVariant() : dsJsonDoc.field(QStringLiteral("data_doc")).value();
-    const QString tipDoc = dsJsonDoc.isEmpty() ? QString() : dsJsonDoc.field(QStringLiteral("tip_doc")).asString();
-    const QString nrDoc = dsJsonDoc.isEmpty() ? QString() : dsJsonDoc.field(QStringLiteral("nr_doc")).asString();
-    dsDocPartener.setParam(QStringLiteral("data_doc"), dataDoc);
-    dsDocPartener.setParam(QStringLiteral("tip_doc"), tipDoc);
-    dsDocPartener.setParam(QStringLiteral("nr_doc"), nrDoc);
-    dsDocPartener.openOrRefresh();
-    dsFirmaServiciiWeb.setParam(QStringLiteral("pDataDoc"), dataDoc);
-    dsFirmaServiciiWeb.setParam(QStringLiteral("pTipDoc"), tipDoc);
-    dsFirmaServiciiWeb.setParam(QStringLiteral("pNrDoc"), nrDoc);
-    dsFirmaServiciiWeb.openOrRefresh();
+    runDocuments(dsJsonDoc, paramDocumente);
+    runRecipientOfCurrentDocument(dsDocPartener, dsJsonDoc);
+    runPickupPoints(dsFirmaServiciiWeb, dsJsonDoc);
     dsLocalitateSmd.openOrRefresh();
 
     const bool juridica = !dsDocPartener.isEmpty() && !dsDocPartener.field(QStringLiteral("da_nu_persoana_juridica")).isNull()
                           && dsDocPartener.field(QStringLiteral("da_nu_persoana_juridica")).asBoolean();
     ui->LabelTipDestinatar->setText(juridica ? kPersoanaJuridica : kPersoanaFizica);
 
-    smdnemo::prefillRecipient(dsDocPartener, {ui->EditNumeDestinatar, ui->EditPersContactDestinatar,
-                                              ui->EditTelefonDestinatar, ui->EditEmail, ui->EditJudet,
-                                              ui->EditLocalitate, ui->EditAdresa});
+    prefillRecipient(dsDocPartener, {ui->EditNumeDestinatar, ui->EditPersContactDestinatar, ui->EditTelefonDestinatar,
+                                     ui->EditEmail, ui->EditJudet, ui->EditLocalitate, ui->EditAdresa});
 
-    paramObservatii = smdnemo::remarks(dsJsonDoc, paramNrDocBaza, i);
+    paramObservatii = documentRemarks(dsJsonDoc, paramNrDocBaza, i);
     ui->EditObservatii->setText(paramObservatii);
 
-    ui->NumberBoxGrTotala->setValueText(smdnemo::numberText(paramGreutateTotala));
-    ui->NumberBoxRamburs->setValueText(smdnemo::numberText(paramRamburs));
+    ui->NumberBoxGrTotala->setText(generalNumberText(paramGreutateTotala));
+    ui->NumberBoxRamburs->setText(generalNumberText(paramRamburs));
 
-    // The walk above ended on the last document: its type decides the cash on delivery.
+    // The remarks walk ended on the last document: its type decides the cash on delivery.
     const bool avizLast = !dsJsonDoc.isEmpty() && dsJsonDoc.field(QStringLiteral("tip_doc")).asString() == QLatin1String("AVZ_C");
     ui->CheckBoxRamburs->setChecked(!avizLast);
-    ui->NumberBoxRamburs->setValueText(avizLast ? QString() : smdnemo::numberText(paramRamburs));
+    CheckBoxRambursChange();
 }
 
 void TwAwbSamedayTrimite::CheckBoxRambursChange()
 {
-    ui->NumberBoxRamburs->setValueText(ui->CheckBoxRamburs->isChecked() ? smdnemo::numberText(paramRamburs) : QString());
+    cashOnDeliveryChanged(ui->CheckBoxRamburs, ui->NumberBoxRamburs, paramRamburs);
 }
 
 void TwAwbSamedayTrimite::EditFilterLocalitChangeTracking()
 {
-    smdnemo::applyLocalityFilter(dsLocalitateSmd, QStringLiteral("localitate"), ui->EditFilterLocalit->text());
+    filterLocalities(dsLocalitateSmd, QStringLiteral("localitate"), ui->EditFilterLocalit->text());
 }
 
 void TwAwbSamedayTrimite::EditFilterJudChangeTracking()
 {
-    smdnemo::applyLocalityFilter(dsLocalitateSmd, QStringLiteral("judet"), ui->EditFilterJud->text());
+    filterLocalities(dsLocalitateSmd, QStringLiteral("judet"), ui->EditFilterJud->text());
 }
 
 void TwAwbSamedayTrimite::dsLocalitateSmdFilterRecord(PgQuery *DataSet, bool &Accept)
 {
-    Q_UNUSED(Accept);
-    DataSet->setFilterCaseInsensitive(true);
+    localityFilterRecord(DataSet, Accept);
 }
 
 void TwAwbSamedayTrimite::ButtonLocalitSelectClick()
 {
-    const bool empty = dsLocalitateSmd.isEmpty();
-    ui->EditLocalitate->setText(empty ? QString() : dsLocalitateSmd.field(QStringLiteral("localitate_calc")).asString());
-    ui->EditJudet->setText(empty ? QString() : dsLocalitateSmd.field(QStringLiteral("judet")).asString());
+    selectLocality(dsLocalitateSmd, LocalityList::SameDay, ui->EditLocalitate, ui->EditJudet);
 }
 
 void TwAwbSamedayTrimite::checkRequired() const
@@ -202,9 +157,7 @@ void TwAwbSamedayTrimite::locateLocality()
 
 void TwAwbSamedayTrimite::ButtonScrieAwbClick()
 {
-    // An AWB always covers at least one document.
-    if (dsJsonDoc.isEmpty())
-        throw AppError(QStringLiteral("Nu exista niciun document pentru care sa se emita AWB-ul."));
+    requireDocuments(dsJsonDoc);
     checkRequired();
     locateLocality();
     const QString idLocalitate = dsLocalitateSmd.field(QStringLiteral("id_localitate")).asString();
@@ -227,7 +180,7 @@ void TwAwbSamedayTrimite::ButtonScrieAwbClick()
     const int colete = int(ui->NumberBoxNrColete->value());
     // Rounded to hundredths, halves away from zero; written as that two-decimal value.
     const double sutimi = std::floor(total / colete / 0.01 + 0.5);
-    const QString greutateColet = smdnemo::numberText(sutimi / 100);
+    const QString greutateColet = generalNumberText(sutimi / 100);
 
     fmxProcAWB->GetTokenSameDay();
 
@@ -241,7 +194,7 @@ void TwAwbSamedayTrimite::ButtonScrieAwbClick()
     body(QStringLiteral("contactPerson"), dsFirmaServiciiWeb.isEmpty() ? QString() : dsFirmaServiciiWeb.field(QStringLiteral("id_eu")).asString());
     body(QStringLiteral("packageType"), codPachet);
     body(QStringLiteral("packageNumber"), QString::number(colete));
-    body(QStringLiteral("packageWeight"), smdnemo::numberText(total));
+    body(QStringLiteral("packageWeight"), generalNumberText(total));
     body(QStringLiteral("service"), codServiciu);
     body(QStringLiteral("awbPayment"), QStringLiteral("1"));
     body(QStringLiteral("cashOnDelivery"), ui->NumberBoxRamburs->text());
@@ -281,18 +234,5 @@ void TwAwbSamedayTrimite::recordAwb(const QString &serviceText)
     scrie.setParam(QStringLiteral("pTipAwb"), serviceText);
     scrie.setParam(QStringLiteral("pLocEmitereAwb"),
                    dsFirmaServiciiWeb.isEmpty() ? QString() : dsFirmaServiciiWeb.field(QStringLiteral("client_den")).asString());
-    try {
-        scrie.execute();
-    } catch (const AppError &e) {
-        // SameDay has issued the AWB: the operator must learn which one the register lacks.
-        std::optional<QString> awb;
-        try {
-            const std::optional<QJsonObject> json = parseJsonObject(reply);
-            awb = json ? jsonMemberText(*json, QStringLiteral("awbNumber")) : std::nullopt;
-        } catch (const AppError &) {
-            // Not a JSON object: the raw reply names the AWB instead.
-        }
-        throw AppError(QStringLiteral("SameDay a emis AWB-ul %1, dar inregistrarea lui a esuat: %2")
-                           .arg(awb ? *awb : QStringLiteral("din raspunsul ") + reply, e.message()));
-    }
+    recordIssuedAwb(scrie, QStringLiteral("SameDay"), reply);
 }

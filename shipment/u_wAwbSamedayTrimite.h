@@ -7,8 +7,6 @@
 #include "platform/net/RestResponse.h"
 #include "platform/ui/Form.h"
 
-class LinkGridToDataSource;
-
 namespace Ui
 {
     class TwAwbSamedayTrimite;
@@ -24,8 +22,6 @@ class TwAwbSamedayTrimite : public Form
 public:
     explicit TwAwbSamedayTrimite(QWidget *parent = nullptr);
     ~TwAwbSamedayTrimite() override;
-
-    Ui::TwAwbSamedayTrimite *ui;
 
     // Hand-over fields, set by the caller before each showing.
     QString paramDocumente;
@@ -56,15 +52,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    Ui::TwAwbSamedayTrimite *ui;
     void checkRequired() const;
     // Finds the typed locality and county among the rows the list lets through and makes
     // that row current; raises when there is none.
     void locateLocality();
     void recordAwb(const QString &serviceText);
-
-    LinkGridToDataSource *m_linkFirme;
-    LinkGridToDataSource *m_linkDocumente;
-    LinkGridToDataSource *m_linkLocalitati;
 };
 
 extern TwAwbSamedayTrimite *wAwbSamedayTrimite;

@@ -6,10 +6,58 @@
 #include <QTableView>
 #include <QTest>
 
-#include "shipment/SmdNemoNumberBox.h"
+#include "platform/ui/NumberBox.h"
 #include "shipment/u_wAwbSamedayTrimite.h"
-#include "tests/smdnemo/SmdNemoFixture.h"
-#include "ui_u_wAwbSamedayTrimite.h"
+#include "tests/shipment/SmdNemoFixture.h"
+#include "tests/support/FindControl.h"
+
+namespace
+{
+    // The form's controls, found by name.
+    struct Controls
+    {
+        explicit Controls(const QWidget *w)
+            : EditNumeDestinatar(findControl<QLineEdit>(w, "EditNumeDestinatar"))
+            , LabelTipDestinatar(findControl<QLabel>(w, "LabelTipDestinatar"))
+            , EditPersContactDestinatar(findControl<QLineEdit>(w, "EditPersContactDestinatar"))
+            , EditTelefonDestinatar(findControl<QLineEdit>(w, "EditTelefonDestinatar"))
+            , EditEmail(findControl<QLineEdit>(w, "EditEmail"))
+            , EditJudet(findControl<QLineEdit>(w, "EditJudet"))
+            , EditLocalitate(findControl<QLineEdit>(w, "EditLocalitate"))
+            , EditAdresa(findControl<QLineEdit>(w, "EditAdresa"))
+            , ComboEditServiciu(findControl<QComboBox>(w, "ComboEditServiciu"))
+            , ComboEditTipPachet(findControl<QComboBox>(w, "ComboEditTipPachet"))
+            , NumberBoxNrColete(findControl<NumberBox>(w, "NumberBoxNrColete"))
+            , NumberBoxGrTotala(findControl<NumberBox>(w, "NumberBoxGrTotala"))
+            , ComboEditPlataExpeditie(findControl<QComboBox>(w, "ComboEditPlataExpeditie"))
+            , NumberBoxRamburs(findControl<NumberBox>(w, "NumberBoxRamburs"))
+            , CheckBoxRamburs(findControl<QCheckBox>(w, "CheckBoxRamburs"))
+            , NumberBoxValAsigurata(findControl<NumberBox>(w, "NumberBoxValAsigurata"))
+            , EditObservatii(findControl<QLineEdit>(w, "EditObservatii"))
+            , Grid1(findControl<QTableView>(w, "Grid1"))
+            , Grid2(findControl<QTableView>(w, "Grid2"))
+            , Grid3(findControl<QTableView>(w, "Grid3"))
+            , EditFilterLocalit(findControl<QLineEdit>(w, "EditFilterLocalit"))
+            , EditFilterJud(findControl<QLineEdit>(w, "EditFilterJud"))
+            , ButtonLocalitSelect(findControl<QPushButton>(w, "ButtonLocalitSelect"))
+            , ButtonScrieAwb(findControl<QPushButton>(w, "ButtonScrieAwb"))
+        {
+        }
+        QLineEdit *EditNumeDestinatar;
+        QLabel *LabelTipDestinatar;
+        QLineEdit *EditPersContactDestinatar, *EditTelefonDestinatar, *EditEmail, *EditJudet, *EditLocalitate, *EditAdresa;
+        QComboBox *ComboEditServiciu, *ComboEditTipPachet;
+        NumberBox *NumberBoxNrColete, *NumberBoxGrTotala;
+        QComboBox *ComboEditPlataExpeditie;
+        NumberBox *NumberBoxRamburs;
+        QCheckBox *CheckBoxRamburs;
+        NumberBox *NumberBoxValAsigurata;
+        QLineEdit *EditObservatii;
+        QTableView *Grid1, *Grid2, *Grid3;
+        QLineEdit *EditFilterLocalit, *EditFilterJud;
+        QPushButton *ButtonLocalitSelect, *ButtonScrieAwb;
+    };
+}
 
 // The SameDay form driven through its widgets: what it shows, what it checks, the raw
 // "api/awb" request the fake receives, and what it records.
@@ -20,7 +68,7 @@ class SameDayFormTest : public QObject
 private:
     std::unique_ptr<SmdNemoFixture> f;
     TwAwbSamedayTrimite *w = nullptr;
-    Ui::TwAwbSamedayTrimite *ui = nullptr;
+    std::unique_ptr<Controls> ui;
 
     void handOver(const QList<DocKey> &docs, double weight = 10, double cod = 250.5, const QString &nrDocBaza = {})
     {
@@ -42,10 +90,11 @@ private slots:
     {
         f = std::make_unique<SmdNemoFixture>();
         w = new TwAwbSamedayTrimite;
-        ui = w->ui;
+        ui = std::make_unique<Controls>(w);
     }
     void cleanupTestCase()
     {
+        ui.reset();
         delete w;
         f.reset();
     }
@@ -59,9 +108,9 @@ private slots:
             {"EditPersContactDestinatar", "QLineEdit"}, {"EditTelefonDestinatar", "QLineEdit"},
             {"EditEmail", "QLineEdit"}, {"EditJudet", "QLineEdit"}, {"EditLocalitate", "QLineEdit"},
             {"EditAdresa", "QLineEdit"}, {"ComboEditServiciu", "QComboBox"}, {"ComboEditTipPachet", "QComboBox"},
-            {"NumberBoxNrColete", "QLineEdit"}, {"NumberBoxGrTotala", "QLineEdit"},
-            {"ComboEditPlataExpeditie", "QComboBox"}, {"NumberBoxRamburs", "QLineEdit"}, {"CheckBoxRamburs", "QCheckBox"},
-            {"NumberBoxValAsigurata", "QLineEdit"}, {"EditObservatii", "QLineEdit"}, {"Grid1", "QTableView"},
+            {"NumberBoxNrColete", "NumberBox"}, {"NumberBoxGrTotala", "NumberBox"},
+            {"ComboEditPlataExpeditie", "QComboBox"}, {"NumberBoxRamburs", "NumberBox"}, {"CheckBoxRamburs", "QCheckBox"},
+            {"NumberBoxValAsigurata", "NumberBox"}, {"EditObservatii", "QLineEdit"}, {"Grid1", "QTableView"},
             {"Grid2", "QTableView"}, {"Grid3", "QTableView"}, {"EditFilterLocalit", "QLineEdit"},
             {"EditFilterJud", "QLineEdit"}, {"ButtonLocalitSelect", "QPushButton"}, {"ButtonScrieAwb", "QPushButton"}};
         for (const auto &[name, cls] : controls) {

@@ -12,7 +12,7 @@ class Form;
 
 // A shipment form's world: fresh company and nomenclature databases with dmCon, dmAWB and
 // fmxProcAWB, the SameDay and two NemoExpres fake services (accounts "Cluj" and "Turda"),
-// two partners (company "Alfa SRL", private person "Ion Pop"), a comma-decimal locale and a
+// two partners (company "Alfa SRL", private person "Ion Pop"), the pinned test locale and a
 // scripted operator.
 class SmdNemoFixture
 {

@@ -1,4 +1,4 @@
-#include "tests/smdnemo/SmdNemoFixture.h"
+#include "tests/shipment/SmdNemoFixture.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -10,6 +10,7 @@
 #include "platform/db/PgSQL.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ShowModal.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -50,7 +51,7 @@ namespace
 
 SmdNemoFixture::SmdNemoFixture()
 {
-    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+    pinTestLocale();
     fmxProcAWB = new TfmxProcAWB;
 }
 
