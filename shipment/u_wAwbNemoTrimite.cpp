@@ -90,6 +90,7 @@ void TwAwbNemoTrimite::FormShow()
 
     paramObservatii = documentRemarks(dsJsonDoc, paramNrDocBaza, i);
     ui->EditObservatii->setText(paramObservatii);
+    ui->EditObservatii->setCursorPosition(0);  // the remarks read from their start
 }
 
 void TwAwbNemoTrimite::CheckBoxRambursChange()

@@ -103,6 +103,7 @@ void TwAwbSamedayTrimite::FormShow()
 
     paramObservatii = documentRemarks(dsJsonDoc, paramNrDocBaza, i);
     ui->EditObservatii->setText(paramObservatii);
+    ui->EditObservatii->setCursorPosition(0);  // the remarks read from their start
 
     ui->NumberBoxGrTotala->setText(generalNumberText(paramGreutateTotala));
     ui->NumberBoxRamburs->setText(generalNumberText(paramRamburs));

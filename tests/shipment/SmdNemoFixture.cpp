@@ -1,6 +1,7 @@
 #include "tests/shipment/SmdNemoFixture.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
@@ -109,6 +110,12 @@ void SmdNemoFixture::show(Form *form)
     showModal(form, [this](int result) { m_result = result; });
 }
 
+void SmdNemoFixture::closeIfOpen(Form *form)
+{
+    if (form->isVisible())
+        form->reject();
+}
+
 QStringList SmdNemoFixture::parts(const RecordedRequest &request)
 {
     static const QRegularExpression name(QStringLiteral("name=\"([^\"]*)\""));
@@ -139,4 +146,20 @@ void typeInto(QLineEdit *edit, const QString &text)
     edit->setFocus();
     edit->setText(text);
     emit edit->editingFinished();
+}
+
+void verifyControls(const QWidget *window, const QList<QPair<const char *, const char *>> &controls)
+{
+    for (const auto &[name, cls] : controls) {
+        const QList<QWidget *> found = window->findChildren<QWidget *>(QLatin1String(name));
+        QVERIFY2(found.size() == 1, name);
+        QVERIFY2(found.first()->inherits(cls), name);
+    }
+}
+
+void saveScreenshot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("WZUBAWB_SCREENSHOTS");
+    if (!dir.isEmpty())
+        QVERIFY(window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include "tests/awbdb/AwbDbFixture.h"
@@ -9,6 +11,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 class Form;
+class QWidget;
 
 // A shipment form's world: fresh company and nomenclature databases with dmCon, dmAWB and
 // fmxProcAWB, the SameDay and two NemoExpres fake services (accounts "Cluj" and "Turda"),
@@ -26,6 +29,8 @@ public:
 
     // Shows the form modally; result() is its modal result once it closed (-1 while open).
     void show(Form *form);
+    // Closes a form that a test left open, without the OK result.
+    static void closeIfOpen(Form *form);
     int result() const { return m_result; }
 
     // "name=value" of every multipart part, in order.
@@ -44,6 +49,11 @@ public:
 private:
     int m_result = -1;
 };
+
+// Every named control exists once and has its class (uic renames duplicates silently).
+void verifyControls(const QWidget *window, const QList<QPair<const char *, const char *>> &controls);
+// Saves the window as the operator sees it into $WZUBAWB_SCREENSHOTS, when that is set.
+void saveScreenshot(QWidget *window, const QString &name);
 
 // A field value typed as the operator does: focus, text, leave.
 void typeInto(class QLineEdit *edit, const QString &text);

@@ -79,11 +79,6 @@ private:
         f->show(w);
     }
     QList<RecordedRequest> creations() const { return SmdNemoFixture::requestsTo(*f->sameDay, "/api/awb"); }
-    void closeForm()
-    {
-        if (w->isVisible())
-            w->reject();
-    }
 
 private slots:
     void initTestCase()
@@ -99,7 +94,7 @@ private slots:
         f.reset();
     }
     void init() { f->reset(); }
-    void cleanup() { closeForm(); }
+    void cleanup() { SmdNemoFixture::closeIfOpen(w); }
 
     void everyControlByNameAndClass()
     {
@@ -113,11 +108,9 @@ private slots:
             {"NumberBoxValAsigurata", "NumberBox"}, {"EditObservatii", "QLineEdit"}, {"Grid1", "QTableView"},
             {"Grid2", "QTableView"}, {"Grid3", "QTableView"}, {"EditFilterLocalit", "QLineEdit"},
             {"EditFilterJud", "QLineEdit"}, {"ButtonLocalitSelect", "QPushButton"}, {"ButtonScrieAwb", "QPushButton"}};
-        for (const auto &[name, cls] : controls) {
-            const QList<QWidget *> found = w->findChildren<QWidget *>(QLatin1String(name));
-            QVERIFY2(found.size() == 1, name);
-            QVERIFY2(found.first()->inherits(cls), name);
-        }
+        verifyControls(w, controls);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(ui->EditJudet->isReadOnly());
         QVERIFY(!ui->EditLocalitate->isReadOnly());
         QCOMPARE(w->buttonModalResult(ui->ButtonScrieAwb), 1);
@@ -396,7 +389,7 @@ private slots:
         typeInto(ui->NumberBoxValAsigurata, QStringLiteral("12,5"));
         ui->EditFilterLocalit->setText(QStringLiteral("c"));
         ui->EditFilterJud->setText(QStringLiteral("c"));
-        closeForm();
+        SmdNemoFixture::closeIfOpen(w);
         handOver({f->addDoc(QStringLiteral("FactCI"), QStringLiteral("F2"))});
         QCOMPARE(ui->ComboEditServiciu->currentText(), QStringLiteral("Retur Standard"));
         QCOMPARE(ui->ComboEditTipPachet->currentText(), QStringLiteral("Plic"));
@@ -411,9 +404,7 @@ private slots:
     {
         handOver({f->addDoc(QStringLiteral("FactCI"), QStringLiteral("F1")), f->addDoc(QStringLiteral("AVZ_C"), QStringLiteral("A2"))});
         QCOMPARE(w->size(), QSize(1000, 589));
-        const QString dir = qEnvironmentVariable("WZUBAWB_SCREENSHOTS");
-        if (!dir.isEmpty())
-            QVERIFY(w->grab().save(dir + QStringLiteral("/wAwbSamedayTrimite.png")));
+        saveScreenshot(w, QStringLiteral("wAwbSamedayTrimite"));
     }
 };
 
