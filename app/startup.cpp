@@ -16,6 +16,8 @@
 #include "shipment/u_wLocalitatiFan.h"
 #include "shipment/u_wObservatii.h"
 #include "shipment/u_wTipPlata.h"
+#include "shipment/u_wAwbNemoTrimite.h"
+#include "shipment/u_wAwbSamedayTrimite.h"
 
 void registerUnits()
 {
@@ -40,7 +42,8 @@ void createApplicationInstances()
     ApplicationInstances::create(wAwbDpdTrimite);
     ApplicationInstances::create(mFilterDs);
     ApplicationInstances::create(wLocalitatiFan);
-    // wAwbSamedayTrimite, wAwbNemoTrimite
+    ApplicationInstances::create(wAwbSamedayTrimite);
+    ApplicationInstances::create(wAwbNemoTrimite);
 
     // Links to instances created after the one that needs them.
     ApplicationInstances::linkAll();
