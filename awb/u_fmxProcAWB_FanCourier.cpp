@@ -186,7 +186,8 @@ QString TfmxProcAWB::fncFanCourierGetStatusAWB(const QString &pClientID, const Q
     RESTRequest1.execute();
     if (RESTResponse1.statusCode() != 200)
         throw AppError(QStringLiteral("Err: fncFanCourierGetStatusAWB , StatusCode=%1").arg(RESTResponse1.statusCode()));
-    return RESTResponse1.content();
+    // the operator is shown this text: an empty reply says so
+    return replyForMessage(RESTResponse1.content(), RESTResponse1.statusCode());
 }
 
 QString TfmxProcAWB::fncFanCourierStergeAWB(const QString &pClientID, const QString &pUserName,

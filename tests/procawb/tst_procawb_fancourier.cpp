@@ -386,6 +386,10 @@ private slots:
         QCOMPARE(r.body, QByteArray("username=fan.user&user_pass=p%3Dss+%C4%83&client_id=7032158&AWB=2004900850011&display_mode=3"));
         QCOMPARE(f->fan->alpnOffered(), http11Only);
         QCOMPARE(f->registerRows(), rows);
+
+        f->fan->reply("POST", "/awb_tracking_integrat.php", {200, "text/plain", ""});
+        QCOMPARE(fmxProcAWB->fncFanCourierGetStatusAWB(clientId, user, pass, QString(), awb),
+                 QStringLiteral("raspunsul curierului a fost gol (StatusCode = 200)"));
     }
 
     void statusFailures_data()
