@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QUrl>
 
 #include "platform/core/AppError.h"
 #include "platform/core/DeploymentSettings.h"
@@ -17,6 +18,13 @@ namespace
     {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    }
+
+    // An address for a message: without its query, fragment and user info, which may hold
+    // credentials (the DPD label sends the password in its query).
+    QString addressForMessage(const QByteArray &url)
+    {
+        return QUrl(QString::fromUtf8(url)).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
     }
 
     // The system's trust store followed by the deployment's extra CA bundle, when one is set.
@@ -204,7 +212,8 @@ void CurlSession::fail(int code) const
 {
     char *lastUrl = nullptr;
     curl_easy_getinfo(m_curl, CURLINFO_EFFECTIVE_URL, &lastUrl);
-    const QString where = QString::fromUtf8(lastUrl ? lastUrl : m_url.constData());
+    const QString where = addressForMessage(lastUrl ? QByteArray(lastUrl) : m_url);
+    const QString from = addressForMessage(m_url);
     long redirects = 0;
     curl_easy_getinfo(m_curl, CURLINFO_REDIRECT_COUNT, &redirects);
     if (m_stalled)
@@ -217,11 +226,11 @@ void CurlSession::fail(int code) const
         throw NetError(QStringLiteral("Cannot store the reply of %1: %2").arg(where, m_sink->errorString()));
     if (code == CURLE_TOO_MANY_REDIRECTS)
         throw NetError(QStringLiteral("Too many redirects: %1 was redirected more than %2 times.")
-                           .arg(QString::fromUtf8(m_url)).arg(maxRedirects));
+                           .arg(from).arg(maxRedirects));
     if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0)
         throw NetError(QStringLiteral("Redirect refused: %1 was redirected to %2; only HTTP and HTTPS addresses "
                                       "are followed, and from HTTPS only HTTPS ones.")
-                           .arg(QString::fromUtf8(m_url), where));
+                           .arg(from, where));
     throw NetError(QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(CURLcode(code))));
 }
 

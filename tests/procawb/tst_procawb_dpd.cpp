@@ -98,6 +98,7 @@ private slots:
             [&] { fmxProcAWB->fncDPDPrintAWB(QString(), user, pass, silent.baseUrl() + QStringLiteral("/print?"), awb); });
         fmxProcAWB->httpTimeouts = saved;
         QVERIFY2(error.startsWith(QLatin1String("Operation too slow")), qPrintable(error));
+        QVERIFY2(!error.contains(QLatin1String("password")), qPrintable(error));
         QCOMPARE(f->fileBytes("awb.pdf"), QByteArray("old label"));
     }
 
@@ -118,6 +119,7 @@ private slots:
         f->dpd->reply("GET", "/print", redirect);
         const QString message = ProcAwbFixture::errorOf([&] { fmxProcAWB->fncDPDPrintAWB(QString(), user, pass, printUrl(), awb); });
         QVERIFY2(message.startsWith(error), qPrintable(message));
+        QVERIFY2(!message.contains(QLatin1String("password")), qPrintable(message));  // the query stays out of messages
         QCOMPARE(f->fileBytes("awb.pdf"), QByteArray("old label"));
     }
 
