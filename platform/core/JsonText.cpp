@@ -23,9 +23,15 @@ std::optional<QJsonObject> parseJsonObject(const QString &text)
 std::optional<QJsonValue> jsonMember(const QJsonObject &object, const QString &name)
 {
     const auto it = object.constFind(name);
-    if (it == object.constEnd())
-        return std::nullopt;
-    return it.value();
+    if (it != object.constEnd())
+        return it.value();
+    // Qt 6.4's look-up misses some names that mix Latin-1 and other letters (for example
+    // "\u00C3" followed by sixteen "\u0103"); a plain comparison finds them.
+    for (auto member = object.constBegin(); member != object.constEnd(); ++member) {
+        if (member.key() == name)
+            return member.value();
+    }
+    return std::nullopt;
 }
 
 QString jsonValueText(const QJsonValue &value)
