@@ -22,11 +22,12 @@ std::optional<QJsonObject> parseJsonObject(const QString &text)
 
 std::optional<QJsonValue> jsonMember(const QJsonObject &object, const QString &name)
 {
+    // Qt 6.4's look-up can miss a name that mixes Latin-1 and other letters (for example
+    // "\u00C3" followed by sixteen "\u0103"), or even hand back the member of a longer or
+    // shorter such name: its answer is checked, and a plain comparison decides.
     const auto it = object.constFind(name);
-    if (it != object.constEnd())
+    if (it != object.constEnd() && it.key() == name)
         return it.value();
-    // Qt 6.4's look-up misses some names that mix Latin-1 and other letters (for example
-    // "\u00C3" followed by sixteen "\u0103"); a plain comparison finds them.
     for (auto member = object.constBegin(); member != object.constEnd(); ++member) {
         if (member.key() == name)
             return member.value();
