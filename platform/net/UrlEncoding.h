@@ -24,3 +24,8 @@ QString addressWithQuery(const QString &address, const QueryFields &fields);
 // A courier service's base address from its account's protocol and host (with any port and
 // path): protocol + "://" + host, both as stored.
 QString serviceAddress(const QString &protocol, const QString &host);
+
+// The encoding of DPD's free-text request fields: ASCII letters, digits and ! $ ' ( ) * - . @ _
+// stay as they are, a blank becomes "+", every other character "%" and two upper-case
+// hexadecimal digits for each byte of its UTF-8 form ("~" included).
+QByteArray dpdFreeTextEncode(const QString &value);
