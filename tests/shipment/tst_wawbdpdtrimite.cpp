@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/ApplicationInstances.h"
 #include "login/u_dmCon.h"
 #include "platform/db/PgSQL.h"
 #include "platform/ui/NumberBox.h"
@@ -120,12 +121,11 @@ private slots:
         m_db->addDoc(kPop, QStringLiteral("partener"), QStringLiteral("'Ion Pop'"));
         m_db->addDoc(kUnknown, QStringLiteral("partener"), QStringLiteral("'Necunoscut'"));
         m_db->addDoc(kNowhere, QStringLiteral("partener"), QStringLiteral("'Gama SRL'"));
-        wAwbDpdTrimite = new TwAwbDpdTrimite;
+        ApplicationInstances::create(wAwbDpdTrimite);
     }
     void cleanupTestCase()
     {
-        delete wAwbDpdTrimite;
-        wAwbDpdTrimite = nullptr;
+        ApplicationInstances::destroyAll();
         m_dialogs.reset();
         m_db.reset();
     }
