@@ -17,8 +17,8 @@ TwAwbDpdTrimite *wAwbDpdTrimite = nullptr;
 
 TwAwbDpdTrimite::TwAwbDpdTrimite(QWidget *parent)
     : Form(parent)
-    , ui(new Ui::TwAwbDpdTrimite)
     , RESTRequest1(&RESTClient1, &RESTResponse1)
+    , ui(new Ui::TwAwbDpdTrimite)
 {
     ui->setupUi(this);
     ui->NumberBoxRamburs->setDecimal(true);

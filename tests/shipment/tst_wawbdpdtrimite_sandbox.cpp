@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/ApplicationInstances.h"
 #include "awb/u_fmxProcAWB.h"
 #include "login/u_dmCon.h"
 #include "platform/core/DeploymentSettings.h"
@@ -14,6 +15,7 @@
 #include "tests/awbdb/AwbDbFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TestFixture.h"
 #include "tests/support/TestHome.h"
 #include "tools/courier-sandbox/SandboxServer.h"
 
@@ -23,7 +25,7 @@ class DpdFormSandboxTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<AwbDbFixture> m_db;
+    TestFixture<AwbDbFixture> m_db;
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<SandboxServer> m_sandbox;
@@ -31,8 +33,7 @@ class DpdFormSandboxTest : public QObject
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        m_db = std::make_unique<AwbDbFixture>();
+        m_db.create();
         m_home = std::make_unique<TestHome>();
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_db->reset();
@@ -55,19 +56,15 @@ private slots:
         gen.setSql(QStringLiteral("INSERT INTO localitate_dpd (name, municipality, region, id) "
                                   "VALUES ('Cluj-Napoca', 'Cluj-Napoca', 'Cluj', '68134')"));
         gen.execute();
-        fmxProcAWB = new TfmxProcAWB;
-        wAwbDpdTrimite = new TwAwbDpdTrimite;
+        ApplicationInstances::create(fmxProcAWB);
+        ApplicationInstances::create(wAwbDpdTrimite);
     }
     void cleanupTestCase()
     {
-        delete wAwbDpdTrimite;
-        wAwbDpdTrimite = nullptr;
-        delete fmxProcAWB;
-        fmxProcAWB = nullptr;
         m_sandbox.reset();
         m_dialogs.reset();
         m_home.reset();
-        m_db.reset();
+        m_db.release();  // destroys the instances
     }
 
     void issueRecordAndPrint()
