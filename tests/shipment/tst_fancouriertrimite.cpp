@@ -289,6 +289,20 @@ private slots:
         QCOMPARE(m_result, -1);
     }
 
+    // Enter in an edit presses no button.
+    void enterInAnEditSendsNothing()
+    {
+        handOver(kNote);
+        showForm();
+        QTRY_COMPARE(QApplication::activeWindow(), wAwbFanCourierTrimite);
+        edit("EditAdresa")->setFocus();
+        QTest::keyClick(wAwbFanCourierTrimite->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(wAwbFanCourierTrimite->windowHandle(), Qt::Key_Enter);
+        QCOMPARE(f->fan->requestCount(), 0);
+        QVERIFY(wAwbFanCourierTrimite->isVisible());
+        QCOMPARE(m_result, -1);
+    }
+
     void serviceChangeTicksAndUnticks()
     {
         handOver(kNote);
@@ -323,6 +337,7 @@ private slots:
         showForm();
         wAwbFanCourierTrimite->close();
         handOver(kNote);
+        wAwbFanCourierTrimite->paramGreutateTotala = 1234.5;
         showForm();
         QCOMPARE(control<QLabel>("Label2")->text(), QStringLiteral("AVZ_C nr. A100 din 05.12.2026  "));
         QVERIFY(control<QGroupBox>("GroupBoxDocumenteSelectExp")->isHidden());
@@ -335,7 +350,7 @@ private slots:
         QCOMPARE(text("EditFax"), QString());
         QCOMPARE(text("EditNrPlicuri"), QStringLiteral("0"));
         QCOMPARE(text("EditNrColete"), QStringLiteral("1"));
-        QCOMPARE(text("EditGreutateTotala"), QStringLiteral("2,5"));
+        QCOMPARE(text("EditGreutateTotala"), QStringLiteral("1234,5"));  // no thousands separator
         QCOMPARE(text("EditPlataExp"), QStringLiteral("Expeditor"));
         QCOMPARE(text("EditPlataTranspRambursLa"), QStringLiteral("Expeditor"));
         QCOMPARE(text("EditContinut"), QStringLiteral("Stocabil, Produs finit"));
