@@ -8,6 +8,7 @@
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
+#include "shipment/u_wAwbDpdTrimite.h"
 #include "shipment/u_wAwbFanCourierTrimite.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "shipment/u_wEuBanca.h"
@@ -36,7 +37,7 @@ void createApplicationInstances()
     ApplicationInstances::create(wEuBanca);
     ApplicationInstances::create(wTipPlata);
     ApplicationInstances::create(wObservatii);
-    // wAwbDpdTrimite
+    ApplicationInstances::create(wAwbDpdTrimite);
     ApplicationInstances::create(mFilterDs);
     ApplicationInstances::create(wLocalitatiFan);
     // wAwbSamedayTrimite, wAwbNemoTrimite
