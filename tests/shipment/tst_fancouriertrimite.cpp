@@ -116,6 +116,7 @@ class FanCourierTrimiteTest : public QObject
         for (const RecordedPart &part : f->fan->lastRequest().parts())
             if (part.header("Content-Disposition").contains("name=\"fisier\"")) {
                 const QStringList lines = decodeText(part.data, QStringLiteral("WINDOWS-1250")).split(QStringLiteral("\r\n"));
+                qInfo().noquote() << "CSV line as received:" << lines.value(1);
                 return lines.size() > 1 ? csvFields(lines.at(1)) : QStringList();
             }
         return {};
@@ -340,6 +341,7 @@ private slots:
         wAwbFanCourierTrimite->paramGreutateTotala = 1234.5;
         showForm();
         QCOMPARE(control<QLabel>("Label2")->text(), QStringLiteral("AVZ_C nr. A100 din 05.12.2026  "));
+        FanFixture::shot(wAwbFanCourierTrimite, QStringLiteral("wAwbFanCourierTrimite-one"));
         QVERIFY(control<QGroupBox>("GroupBoxDocumenteSelectExp")->isHidden());
         QCOMPARE(text("EditObservatii"), QStringLiteral("AVZ_C nr.A100 din 05.12.2026 / nr.Cmd_C CMD7, C12"));
         QCOMPARE(text("EditNumeDestinatar"), QStringLiteral("Client SRL Magazin 1"));
@@ -404,7 +406,6 @@ private slots:
         QCOMPARE(r.field(QStringLiteral("client_id")), QStringLiteral("A1"));
         QCOMPARE(r.field(QStringLiteral("username")), QStringLiteral("alba.user"));
         const QStringList row = sentCsvRow();
-        qInfo().noquote() << "CSV row:" << row.join(QLatin1Char('|'));
         QCOMPARE(row.size(), 35);
         const QStringList expected{
             "Cont Colector", "BRD", "RO49BRDE0000000000000002", "0", "1", "2,5", "Expeditor", "123,45", "Expeditor", "",
