@@ -515,6 +515,21 @@ private slots:
                  (QStringList{"1:" + kAwb + ":Fan Courier", "2::", "3:" + kAwb + ":Fan Courier", "4::"}));
     }
 
+    // Several documents: a database refusal after FanCourier's acceptance names the AWB.
+    void failingMultiDocumentRecordNamesTheAwb()
+    {
+        handOverSeveral({kNote, {QDate(2026, 12, 7), QStringLiteral("AVZ_C"), QStringLiteral("LIPSA")}});
+        showForm();
+        send();
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        const QString error = f->dialogs.errors.first();
+        QVERIFY2(error.startsWith(QStringLiteral("FanCourier a emis AWB-ul 2004900850011, dar el nu a putut fi inregistrat: ")) &&
+                     error.contains(QLatin1String("LIPSA")),
+                 qPrintable(error));
+        QCOMPARE(awbRows(), 0);
+        QVERIFY(wAwbFanCourierTrimite->isVisible());
+    }
+
     void noDocumentsNoAwb()
     {
         handOverSeveral({});
