@@ -10,6 +10,8 @@
 #include "reportws/ZubWebReportService.h"
 #include "shipment/u_wAwbDpdTrimite.h"
 #include "shipment/u_wAwbFanCourierTrimite.h"
+#include "shipment/u_wAwbNemoTrimite.h"
+#include "shipment/u_wAwbSamedayTrimite.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "shipment/u_wEuBanca.h"
 #include "shipment/u_wLocalitateJudetTara.h"
@@ -40,7 +42,8 @@ void createApplicationInstances()
     ApplicationInstances::create(wAwbDpdTrimite);
     ApplicationInstances::create(mFilterDs);
     ApplicationInstances::create(wLocalitatiFan);
-    // wAwbSamedayTrimite, wAwbNemoTrimite
+    ApplicationInstances::create(wAwbSamedayTrimite);
+    ApplicationInstances::create(wAwbNemoTrimite);
 
     // Links to instances created after the one that needs them.
     ApplicationInstances::linkAll();
