@@ -4,6 +4,7 @@
 #include "awb/u_dmAWB.h"
 #include "awb/u_fmxProcAWB.h"
 #include "common/u_mFilterDs.h"
+#include "documents/u_wAwbMultiDoc.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
@@ -18,10 +19,14 @@ void createApplicationInstances()
     wZubAwbMenu = new TwZubAwbMenu;
     mLogin = new TmLogin;
     dmCon = new TdmCon;
-    // wAwbMultiDoc, wAwbFanCourierTrimite
+    wAwbMultiDoc = new TwAwbMultiDoc;
+    // wAwbFanCourierTrimite
     dmAWB = new TdmAWB;
     fmxProcAWB = new TfmxProcAWB;
     // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
     mFilterDs = new TmFilterDs;
     // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
+
+    // Links that name a module created later are resolved once every instance exists.
+    wAwbMultiDoc->linkDataSources();
 }

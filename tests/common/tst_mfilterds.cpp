@@ -14,21 +14,13 @@
 #include "platform/db/PgQuery.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/ui/LinkGridToDataSource.h"
+#include "tests/support/QuietPlatform.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabases.h"
 
 namespace
 {
     const QString kNoFiltering = QStringLiteral("No filtering...");
-
-    // The offscreen platform warns about every raise and size hint; keep the log readable.
-    QtMessageHandler g_previousHandler = nullptr;
-    void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-            return;
-        g_previousHandler(type, context, message);
-    }
 
     // A list window as the filter window's callers build it: a grid bound to a dataset, a
     // Filter button inside Layout1 and a label showing the filter.
@@ -178,7 +170,7 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        g_previousHandler = qInstallMessageHandler(quietPlatform);
+        quietOffscreenWarnings();
         m_db = new TestDatabases;
         m_db->execCompany(QStringLiteral(
             "create table fdoc (partener text, nr_doc text primary key, data_doc date, data_ora timestamp, oras text);"

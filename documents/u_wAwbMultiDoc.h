@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/Form.h"
+
+class LinkGridToDataSource;
+class QShowEvent;
+struct DocumentKey;
+
+namespace Ui
+{
+    class TwAwbMultiDoc;
+}
+
+// "AWB - MultiDocument": the deliverable documents without an AWB from a start date on; the
+// operator ticks several of them and issues one AWB for all of them with one courier.
+class TwAwbMultiDoc : public Form
+{
+    Q_OBJECT
+
+public:
+    explicit TwAwbMultiDoc(QWidget *parent = nullptr);
+    ~TwAwbMultiDoc() override;
+
+    Ui::TwAwbMultiDoc *ui;
+    // The grid's link to dmAWB.dsDocFaraAwb; made by linkDataSources().
+    LinkGridToDataSource *LinkGridToDataSourceBindSourceDB1 = nullptr;
+
+    // Binds the grid to the register's document list; dmAWB is created after this window,
+    // so this runs once every instance exists.
+    void linkDataSources();
+
+    void FormShow();
+    void ButtonCautaClick();
+    void ButtonFilterClick();
+    void ButtonGenAWBClick();
+    void ButtonGenAwbDPDClick();
+    void ButtonGenAwbSMDClick();
+    void ButtonGenAwbNEMOClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The shipment totals of a key array, from the company database.
+    struct ShipmentTotals
+    {
+        double greutateTotala = 0;
+        double valRamburs = 0;
+        QString denScurtaAgg;
+        QString modLivrareMarfa;
+    };
+
+    QString tickedDocumentKeys(const std::function<void(const DocumentKey &key)> &eachTicked = {});
+    ShipmentTotals shipmentTotals(const QString &documentKeys);
+    void issueClosed(int modalResult);
+};
+
+extern TwAwbMultiDoc *wAwbMultiDoc;
