@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QShowEvent>
 
+#include "app/ApplicationInstances.h"
 #include "awb/u_dmAWB.h"
 #include "common/u_mFilterDs.h"
 #include "platform/core/AppError.h"
@@ -50,6 +51,7 @@ TwAwbMultiDoc::TwAwbMultiDoc(QWidget *parent)
     connectButton(ui->ButtonGenAwbDPD, this, &TwAwbMultiDoc::ButtonGenAwbDPDClick);
     connectButton(ui->ButtonGenAwbSMD, this, &TwAwbMultiDoc::ButtonGenAwbSMDClick);
     connectButton(ui->ButtonGenAwbNEMO, this, &TwAwbMultiDoc::ButtonGenAwbNEMOClick);
+    ApplicationInstances::linkWhenAllExist([this] { linkDataSources(); });
 }
 
 TwAwbMultiDoc::~TwAwbMultiDoc()
@@ -59,8 +61,6 @@ TwAwbMultiDoc::~TwAwbMultiDoc()
 
 void TwAwbMultiDoc::linkDataSources()
 {
-    if (LinkGridToDataSourceBindSourceDB1)
-        return;
     LinkGridToDataSourceBindSourceDB1 = new LinkGridToDataSource(&dmAWB->dsDocFaraAwb, gridColumns(), this);
     LinkGridToDataSourceBindSourceDB1->setObjectName(QStringLiteral("LinkGridToDataSourceBindSourceDB1"));
     LinkGridToDataSourceBindSourceDB1->bind(ui->Grid1);

@@ -23,13 +23,8 @@ public:
     explicit TwAwbMultiDoc(QWidget *parent = nullptr);
     ~TwAwbMultiDoc() override;
 
-    Ui::TwAwbMultiDoc *ui;
-    // The grid's link to dmAWB.dsDocFaraAwb; made by linkDataSources().
+    // The grid's link to dmAWB.dsDocFaraAwb, made once every instance exists.
     LinkGridToDataSource *LinkGridToDataSourceBindSourceDB1 = nullptr;
-
-    // Binds the grid to the register's document list; dmAWB is created after this window,
-    // so this runs once every instance exists.
-    void linkDataSources();
 
     void FormShow();
     void ButtonCautaClick();
@@ -43,6 +38,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Binds the grid to the register's document list (dmAWB is created after this window).
+    void linkDataSources();
+
+    Ui::TwAwbMultiDoc *ui;
+
     // The shipment totals of a key array, from the company database.
     struct ShipmentTotals
     {

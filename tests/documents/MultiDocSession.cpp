@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -9,15 +10,15 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/ApplicationInstances.h"
 #include "app/startup.h"
 #include "app/u_wZubAwbMenu.h"
 #include "documents/u_wAwbMultiDoc.h"
 #include "login/ApplicationTitle.h"
 #include "login/u_mLogin.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/QuietPlatform.h"
 #include "tests/support/SqlLiterals.h"
-#include "ui_u_mLogin.h"
-#include "ui_u_wZubAwbMenu.h"
 
 namespace
 {
@@ -49,11 +50,11 @@ MultiDocSession::MultiDocSession()
     wZubAwbMenu->show();
     if (!QTest::qWaitForWindowExposed(wZubAwbMenu))
         qFatal("main window not shown");
-    QTest::mouseClick(wZubAwbMenu->ui->ButtonLogin, Qt::LeftButton);
-    mLogin->ui->Edit1->setText(kCompany);
-    mLogin->ui->Edit2->setText(QStringLiteral("ana"));
-    mLogin->ui->Edit3->setText(QStringLiteral("pw1"));
-    QTest::mouseClick(mLogin->ui->Button1, Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(wZubAwbMenu, "ButtonLogin"), Qt::LeftButton);
+    findControl<QLineEdit>(mLogin, "Edit1")->setText(kCompany);
+    findControl<QLineEdit>(mLogin, "Edit2")->setText(QStringLiteral("ana"));
+    findControl<QLineEdit>(mLogin, "Edit3")->setText(QStringLiteral("pw1"));
+    QTest::mouseClick(findControl<QPushButton>(mLogin, "Button1"), Qt::LeftButton);
     if (mLogin->isVisible() || !dialogs.errors.isEmpty())
         qFatal("login failed: %s", qPrintable(dialogs.errors.join(QLatin1Char('\n'))));
     resetDocuments();
@@ -61,13 +62,12 @@ MultiDocSession::MultiDocSession()
 
 MultiDocSession::~MultiDocSession()
 {
-    wAwbMultiDoc->hide();
-    wZubAwbMenu->hide();
+    ApplicationInstances::destroyAll();
 }
 
 void MultiDocSession::openFromMenu()
 {
-    QTreeWidget *tree = wZubAwbMenu->ui->TreeView1;
+    auto *tree = findControl<QTreeWidget>(wZubAwbMenu, "TreeView1");
     const QRect item = tree->visualItemRect(wZubAwbMenu->TreeViewEmiteAwb);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, item.center());
     if (!QTest::qWaitForWindowExposed(wAwbMultiDoc))

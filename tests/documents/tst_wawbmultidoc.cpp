@@ -12,6 +12,7 @@
 #include "documents/u_wAwbMultiDoc.h"
 #include "platform/ui/LinkGridToDataSource.h"
 #include "tests/documents/MultiDocSession.h"
+#include "tests/support/TestFixture.h"
 
 // The multi-document list on its own: controls, search, filter, ticks and the key array that
 // an issue sends to the database, driven through the widgets after a real login.
@@ -55,7 +56,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+        pinTestLocale();
         s = new MultiDocSession;
         s->openFromMenu();
     }
