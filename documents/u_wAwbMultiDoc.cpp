@@ -128,6 +128,20 @@ TwAwbMultiDoc::ShipmentTotals TwAwbMultiDoc::shipmentTotals(const QString &docum
     return totals;
 }
 
+TwAwbMultiDoc::Issue TwAwbMultiDoc::prepareIssue(const std::function<void(const DocumentKey &key)> &eachTicked)
+{
+    Issue issue;
+    issue.documentKeys = tickedDocumentKeys(eachTicked);
+    issue.totals = shipmentTotals(issue.documentKeys);
+    return issue;
+}
+
+void TwAwbMultiDoc::showShipmentForm(Form *form)
+{
+    // One callback per issue; it holds this window until the form reports its result.
+    showModal(form, [this](int modalResult) { issueClosed(modalResult); });
+}
+
 void TwAwbMultiDoc::issueClosed(int modalResult)
 {
     if (modalResult != mrOk)

@@ -52,8 +52,19 @@ private:
         QString modLivrareMarfa;
     };
 
-    QString tickedDocumentKeys(const std::function<void(const DocumentKey &key)> &eachTicked = {});
+    // What one issue hands to a shipment form: the key array and its totals.
+    struct Issue
+    {
+        QString documentKeys;
+        ShipmentTotals totals;
+    };
+
+    // The key array of the ticked rows that pass the filter, in the list's order, and the
+    // totals the database computes for it; eachTicked sees every ticked row on the way.
+    Issue prepareIssue(const std::function<void(const DocumentKey &key)> &eachTicked = {});
+    QString tickedDocumentKeys(const std::function<void(const DocumentKey &key)> &eachTicked);
     ShipmentTotals shipmentTotals(const QString &documentKeys);
+    void showShipmentForm(Form *form);
     void issueClosed(int modalResult);
 };
 

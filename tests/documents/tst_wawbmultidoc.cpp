@@ -12,6 +12,7 @@
 #include "documents/u_wAwbMultiDoc.h"
 #include "platform/ui/LinkGridToDataSource.h"
 #include "tests/documents/MultiDocSession.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/TestFixture.h"
 
 // The multi-document list on its own: controls, search, filter, ticks and the key array that
@@ -158,6 +159,38 @@ private slots:
         QCOMPARE(control<QDateEdit>("DateEditDataIncep")->date(), m_today.addDays(-1));
         QCOMPARE(s->shownNumbers(), (QStringList{"B1", "A2", "A1", "C1"}));
         QCOMPARE(s->tickedNumbers(), QStringList{"A2"});
+        // For a look at the window as the operator sees it: WZUBAWB_SCREENSHOT=/tmp/x.png
+        if (qEnvironmentVariableIsSet("WZUBAWB_SCREENSHOT")) {
+            s->toggle(QStringLiteral("C1"));
+            QVERIFY(wAwbMultiDoc->grab().save(qEnvironmentVariable("WZUBAWB_SCREENSHOT")));
+        }
+    }
+
+    // "Filter" hands the list to the shared filter window, which filters it in place; a
+    // ticked row that the filter hides keeps its tick.
+    void filterWindowFiltersTheList()
+    {
+        addStandardDocuments();
+        search(m_today.addDays(-5));
+        s->toggle(QStringLiteral("B1"));
+        s->toggle(QStringLiteral("A1"));
+        wAwbMultiDoc->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(wAwbMultiDoc));
+        s->click(QStringLiteral("ButtonFilter"));
+        QVERIFY(QTest::qWaitForWindowActive(mFilterDs));
+        QCOMPARE(mFilterDs->windowTitle(), QStringLiteral("Filtru - AWB MultiDocument"));
+        QCOMPARE(mFilterDs->lk.data(), wAwbMultiDoc->LinkGridToDataSourceBindSourceDB1);
+        auto *combo = findControl<QComboBox>(mFilterDs, "ComboBoxFilter");
+        combo->setCurrentIndex(combo->findText(QStringLiteral("partener")));
+        QTest::keyClicks(findControl<QLineEdit>(mFilterDs, "EditFilter"), QStringLiteral("beta"));
+        QCOMPARE(s->shownNumbers(), (QStringList{"A2", "A1"}));
+        QCOMPARE(control<QLabel>("LabelFilterF")->text(), QStringLiteral("partener like 'beta%'"));
+        QCOMPARE(s->tickedNumbers(), QStringList{"A1"});
+
+        findControl<QPushButton>(mFilterDs, "ButtonFilterClear")->click();
+        QCOMPARE(s->shownNumbers(), (QStringList{"B1", "A2", "A1", "C1"}));
+        QCOMPARE(s->tickedNumbers(), (QStringList{"B1", "A1"}));
+        mFilterDs->hide();
     }
 };
 
