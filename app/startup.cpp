@@ -9,6 +9,7 @@
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
+#include "shipment/u_wAwbDpdTrimite.h"
 
 void registerUnits()
 {
@@ -24,7 +25,8 @@ void createApplicationInstances()
     // wAwbFanCourierTrimite
     ApplicationInstances::create(dmAWB);
     ApplicationInstances::create(fmxProcAWB);
-    // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
+    // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii
+    ApplicationInstances::create(wAwbDpdTrimite);
     ApplicationInstances::create(mFilterDs);
     // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
 
