@@ -10,6 +10,8 @@
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
 #include "shipment/u_wAwbDpdTrimite.h"
+#include "shipment/u_wAwbNemoTrimite.h"
+#include "shipment/u_wAwbSamedayTrimite.h"
 
 void registerUnits()
 {
@@ -28,7 +30,9 @@ void createApplicationInstances()
     // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii
     ApplicationInstances::create(wAwbDpdTrimite);
     ApplicationInstances::create(mFilterDs);
-    // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
+    // wLocalitatiFan
+    ApplicationInstances::create(wAwbSamedayTrimite);
+    ApplicationInstances::create(wAwbNemoTrimite);
 
     // Links to instances created after the one that needs them.
     ApplicationInstances::linkAll();
