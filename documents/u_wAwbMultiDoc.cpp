@@ -12,6 +12,10 @@
 #include "platform/ui/HandlerGuard.h"
 #include "platform/ui/LinkGridToDataSource.h"
 #include "platform/ui/ShowModal.h"
+#include "shipment/u_wAwbDpdTrimite.h"
+#include "shipment/u_wAwbFanCourierTrimite.h"
+#include "shipment/u_wAwbNemoTrimite.h"
+#include "shipment/u_wAwbSamedayTrimite.h"
 #include "ui_u_wAwbMultiDoc.h"
 
 TwAwbMultiDoc *wAwbMultiDoc = nullptr;
@@ -34,6 +38,15 @@ namespace
             GridColumn(QStringLiteral("data_cmdc"), QString(), 75, true),
             GridColumn(QStringLiteral("nr_cmdc"), QString(), 100, true),
         };
+    }
+
+    // The hand-over fields every shipment form takes from an issue.
+    template<typename ShipmentForm, typename Issue>
+    void handOverTotals(ShipmentForm *form, const Issue &issue)
+    {
+        form->paramGreutateTotala = issue.totals.greutateTotala;
+        form->paramRamburs = issue.totals.valRamburs;
+        form->paramDocumente = issue.documentKeys;
     }
 }
 
@@ -154,20 +167,44 @@ void TwAwbMultiDoc::issueClosed(int modalResult)
 
 void TwAwbMultiDoc::ButtonGenAWBClick()
 {
-    throw AppError(QStringLiteral("Emiterea AWB FanCourier nu este disponibila inca."));
+    TwAwbFanCourierTrimite *form = wAwbFanCourierTrimite;
+    // The FanCourier form takes the recipient and its account from one document: the last
+    // ticked row. With no row ticked it keeps the key of its previous hand-over.
+    const Issue issue = prepareIssue([form](const DocumentKey &key) {
+        form->paramDataDoc = key.dataDoc;
+        form->paramTipDoc = key.tipDoc;
+        form->paramNrDoc = key.nrDoc;
+    });
+    form->paramSecvente.clear();
+    form->paramNrDocBaza.clear();
+    handOverTotals(form, issue);
+    form->paramDenScurtaAgg = issue.totals.denScurtaAgg;
+    form->paramModLivrareMarfaDoc = issue.totals.modLivrareMarfa;
+    form->paramMultiDoc = true;
+    showShipmentForm(form);
 }
 
 void TwAwbMultiDoc::ButtonGenAwbDPDClick()
 {
-    throw AppError(QStringLiteral("Emiterea AWB DPD nu este disponibila inca."));
+    const Issue issue = prepareIssue();
+    handOverTotals(wAwbDpdTrimite, issue);
+    wAwbDpdTrimite->paramDenScurtaAgg = issue.totals.denScurtaAgg;
+    showShipmentForm(wAwbDpdTrimite);
 }
 
 void TwAwbMultiDoc::ButtonGenAwbSMDClick()
 {
-    throw AppError(QStringLiteral("Emiterea AWB SameDay nu este disponibila inca."));
+    // The SameDay form takes no contents text.
+    const Issue issue = prepareIssue();
+    handOverTotals(wAwbSamedayTrimite, issue);
+    wAwbSamedayTrimite->paramNrDocBaza.clear();
+    showShipmentForm(wAwbSamedayTrimite);
 }
 
 void TwAwbMultiDoc::ButtonGenAwbNEMOClick()
 {
-    throw AppError(QStringLiteral("Emiterea AWB NemoExpres nu este disponibila inca."));
+    const Issue issue = prepareIssue();
+    handOverTotals(wAwbNemoTrimite, issue);
+    wAwbNemoTrimite->paramDenScurtaAgg = issue.totals.denScurtaAgg;
+    showShipmentForm(wAwbNemoTrimite);
 }

@@ -19,6 +19,7 @@
 #include "tests/support/FindControl.h"
 #include "tests/support/QuietPlatform.h"
 #include "tests/support/SqlLiterals.h"
+#include "tests/support/TestCertificates.h"
 
 namespace
 {
@@ -44,7 +45,10 @@ MultiDocSession::MultiDocSession()
         "insert into aplicatie_mob (aplicatie_mob, activ) values (%1, true);"
         "insert into aplicatie_mob_emitent (aplicatie_mob, emitent, rol) values (%1, 'ana', 'expeditie');")
                           .arg(sqlText(applicationTitle())));
-    m_db->install();
+    // The settings of these databases, trusting the fake couriers' certificate authority.
+    DeploymentSettings settings = m_db->settings();
+    settings.caBundle = TestCertificates::instance().caFile();
+    DeploymentSettings::setCurrent(settings);
     createApplicationInstances();
 
     wZubAwbMenu->show();
