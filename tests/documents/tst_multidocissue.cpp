@@ -291,6 +291,109 @@ private slots:
         QCOMPARE(s->grid()->model(), wAwbMultiDoc->LinkGridToDataSourceBindSourceDB1->model());
         QCOMPARE(s->grid()->columnWidth(1), 200);
     }
+
+    // The key array holds the ticked rows that the list shows, in its order, whatever the
+    // order of ticking; texts are escaped as JSON wants, diacritics stay, the date is ISO
+    // under a day-first locale. A form closed without sending changes nothing, and the same
+    // selection then goes with another courier onto one AWB.
+    void keyArrayAndASecondCourier()
+    {
+        const QString slashQuote = QStringLiteral("K/1\"x");
+        const QString diacritic = QStringLiteral("Ș-Ă2");
+        s->addDoc(m_day.addDays(-1), QStringLiteral("FactCI"), diacritic, QStringLiteral("Alfa SRL"));
+        s->addDoc(m_day, QStringLiteral("AVZ_C"), slashQuote, QStringLiteral("Alfa SRL"));
+        s->addDoc(m_day, QStringLiteral("AVZ_C"), QStringLiteral("A9"), QStringLiteral("Alfa SRL"));
+        s->addDoc(m_day, QStringLiteral("AVZ_C"), QStringLiteral("B1"), QStringLiteral("Beta SRL"));
+        s->setStartDate(m_day.addDays(-3));
+        s->click(QStringLiteral("ButtonCauta"));
+        QCOMPARE(s->shownNumbers(), (QStringList{diacritic, "A9", slashQuote, "B1"}));
+        QCOMPARE(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("dd.MM.yyyy"));
+        for (const QString &nr : {QStringLiteral("B1"), slashQuote, diacritic})
+            s->toggle(nr);
+        filterPartner(QStringLiteral("Alfa"));
+        QCOMPARE(s->tickedNumbers(), (QStringList{diacritic, slashQuote}));
+
+        const QString expected = QStringLiteral("[{\"dataDoc\":\"%1\",\"tipDoc\":\"FactCI\",\"nrDoc\":\"Ș-Ă2\"},"
+                                                "{\"dataDoc\":\"%2\",\"tipDoc\":\"AVZ_C\",\"nrDoc\":\"K\\/1\\\"x\"}]")
+                                     .arg(m_day.addDays(-1).toString(Qt::ISODate), m_day.toString(Qt::ISODate));
+        s->click(QStringLiteral("ButtonGenAwbDPD"));
+        QVERIFY(wAwbDpdTrimite->isVisible());
+        QCOMPARE(sentKeys(), expected);
+        QCOMPARE(wAwbDpdTrimite->paramDocumente, expected);
+        wAwbDpdTrimite->close();
+        QCOMPARE(m_dpd->requestCount(), 0);
+        QCOMPARE(s->shownNumbers(), (QStringList{diacritic, "A9", slashQuote}));
+        QCOMPARE(s->tickedNumbers(), (QStringList{diacritic, slashQuote}));
+
+        s->click(QStringLiteral("ButtonGenAwbNEMO"));
+        QCOMPARE(wAwbNemoTrimite->paramDocumente, expected);
+        QTest::mouseClick(findControl<QPushButton>(wAwbNemoTrimite, "ButtonScrieAwb"), Qt::LeftButton);
+        QCOMPARE(s->dialogs.errors, QStringList());
+        QCOMPARE(registerRows(QStringLiteral("NemoExpres")),
+                 (QStringList{"5001234567|AVZ_C " + slashQuote, "5001234567|FactCI " + diacritic}));
+        QCOMPARE(s->shownNumbers(), QStringList{"A9"});
+
+        // The hidden row kept its tick until this reading of the list, which clears it.
+        clearFilter();
+        QCOMPARE(s->shownNumbers(), (QStringList{"A9", "B1"}));
+        QVERIFY(s->tickedNumbers().isEmpty());
+    }
+
+    void noTickedDocument_data()
+    {
+        issueWithEachCourier_data();
+    }
+
+    // No row ticked: "[]" goes to the database and the form opens, but it refuses to write an
+    // AWB for no document and never asks the courier.
+    void noTickedDocument()
+    {
+        QFETCH(QString, firma);
+        const Courier c = courier(firma);
+        addDocuments();
+        search();
+        wAwbFanCourierTrimite->paramNrDoc = QStringLiteral("PREV");
+        s->click(c.issueButton);
+        QVERIFY(c.form->isVisible());
+        QCOMPARE(sentKeys(), QStringLiteral("[]"));
+        QCOMPARE(received(firma).documente, QStringLiteral("[]"));
+        QCOMPARE(received(firma).greutate, 0.0);
+        QCOMPARE(wAwbFanCourierTrimite->paramNrDoc, QStringLiteral("PREV"));
+
+        complete(c);
+        QTest::mouseClick(findControl<QPushButton>(c.form, c.sendButton), Qt::LeftButton);
+        QCOMPARE(s->dialogs.errors, QStringList{"Nu exista niciun document pentru expeditie: AWB-ul nu se poate emite."});
+        QVERIFY(c.form->isVisible());
+        QCOMPARE(requestsAtCouriers(), 0);
+        c.form->close();
+        QCOMPARE(s->db().execCompany(QStringLiteral("SELECT count(*) FROM awb")), QStringList{"0"});
+        QCOMPARE(s->shownNumbers(), (QStringList{"A1", "A2", "A3", "B1", "B2"}));
+    }
+
+    // A total the database returns empty stops the issue before any form shows; the list and
+    // its ticks stay.
+    void emptyTotalStopsTheIssue()
+    {
+        s->db().execCompany(QStringLiteral(
+            "ALTER FUNCTION o_awb_multi_doc_get_info_curier(text) RENAME TO o_awb_info_saved;"
+            "CREATE FUNCTION o_awb_multi_doc_get_info_curier(pjson text, OUT pgreutatetotala double precision, "
+            "OUT pvalramburs double precision, OUT pdenscurtaagg text, OUT pmodlivraremarfa text) "
+            "LANGUAGE sql AS $$ SELECT 1.5::double precision, NULL::double precision, 'x'::text, NULL::text $$;"));
+        addDocuments();
+        search();
+        s->toggle(QStringLiteral("A2"));
+        for (const QString &firma : {"Fan Courier", "DPD", "SameDay", "NemoExpres"}) {
+            s->dialogs.clear();
+            s->click(courier(firma).issueButton);
+            QCOMPARE(s->dialogs.errors.size(), 1);
+            QVERIFY2(s->dialogs.errors.first().contains(QStringLiteral("pValRamburs"), Qt::CaseInsensitive),
+                     qPrintable(s->dialogs.errors.first()));
+            QVERIFY(!courier(firma).form->isVisible());
+        }
+        QCOMPARE(s->tickedNumbers(), QStringList{"A2"});
+        s->db().execCompany(QStringLiteral("DROP FUNCTION o_awb_multi_doc_get_info_curier(text);"
+                                           "ALTER FUNCTION o_awb_info_saved(text) RENAME TO o_awb_multi_doc_get_info_curier;"));
+    }
 };
 
 QTEST_MAIN(MultiDocIssueTest)

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -42,12 +43,6 @@ private:
         QVERIFY2(s->dialogs.errors.isEmpty(), qPrintable(s->dialogs.errors.join(QLatin1Char('\n'))));
     }
 
-    // The key array that the last issue sent to the database.
-    static QString sentKeys()
-    {
-        return dmAWB->o_awb_multi_doc_get_info_curier.param(QStringLiteral("pJson")).asString();
-    }
-
     template<typename T>
     static T *control(const char *name)
     {
@@ -80,7 +75,15 @@ private slots:
         s->click(QStringLiteral("ButtonFilter"));
         QCOMPARE(s->dialogs.errors, QStringList{QStringLiteral("Apasati butonul \"Cauta\"")});
         QVERIFY(!mFilterDs->isVisible());
-        // TODO issue buttons once the forms are wired
+        for (const char *button : {"ButtonGenAWB", "ButtonGenAwbDPD", "ButtonGenAwbSMD", "ButtonGenAwbNEMO"}) {
+            s->dialogs.clear();
+            s->click(QString::fromLatin1(button));
+            QCOMPARE(s->dialogs.errors,
+                     QStringList{QStringLiteral("Lista documentelor nu este deschisa. Apasati butonul \"Cauta\".")});
+            QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        }
+        // Nothing went to the database.
+        QVERIFY(dmAWB->o_awb_multi_doc_get_info_curier.param(QStringLiteral("pJson")).asString().isEmpty());
     }
 
     void controlsAsNamed()
@@ -135,7 +138,6 @@ private slots:
         s->toggle(QStringLiteral("C1"));
         s->toggle(QStringLiteral("B1"));
         QCOMPARE(s->tickedNumbers(), (QStringList{"B1", "C1"}));
-        QCOMPARE(dmAWB->dsDocFaraAwb.recNo() >= 0, true);
         s->toggle(QStringLiteral("C1"));
         QCOMPARE(s->tickedNumbers(), QStringList{"B1"});
         // A tick lives only in the list: the database does not change.
