@@ -188,6 +188,9 @@ private slots:
         QCOMPARE(s->shownNumbers(), (QStringList{"A2", "A1"}));
         QCOMPARE(control<QLabel>("LabelFilterF")->text(), QStringLiteral("partener like 'beta%'"));
         QCOMPARE(s->tickedNumbers(), QStringList{"A1"});
+        QCoreApplication::processEvents();
+        if (qEnvironmentVariableIsSet("WZUBAWB_SCREENSHOT"))
+            QVERIFY(wAwbMultiDoc->grab().save(qEnvironmentVariable("WZUBAWB_SCREENSHOT").replace(".png", "-filtered.png")));
 
         findControl<QPushButton>(mFilterDs, "ButtonFilterClear")->click();
         QCOMPARE(s->shownNumbers(), (QStringList{"B1", "A2", "A1", "C1"}));
