@@ -318,6 +318,7 @@ private slots:
                                      .arg(m_day.addDays(-1).toString(Qt::ISODate), m_day.toString(Qt::ISODate));
         s->click(QStringLiteral("ButtonGenAwbDPD"));
         QVERIFY(wAwbDpdTrimite->isVisible());
+        qInfo().noquote() << "key array sent:" << sentKeys();
         QCOMPARE(sentKeys(), expected);
         QCOMPARE(wAwbDpdTrimite->paramDocumente, expected);
         wAwbDpdTrimite->close();
