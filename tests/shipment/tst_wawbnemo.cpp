@@ -293,6 +293,18 @@ private slots:
         }
     }
 
+    void noAccountFailsInTheHttpLayer()
+    {
+        f->db.sql(QStringLiteral("DELETE FROM firma_servicii_web WHERE firma = 'NemoExpres'"));
+        handOver({f->addDoc(QStringLiteral("FactCI"), QStringLiteral("F1"))});
+        QCOMPARE(ui->Grid1->model()->rowCount(), 0);
+        ui->ButtonScrieAwb->click();
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        QVERIFY(!f->dialogs.errors.first().isEmpty());
+        QCOMPARE(f->registerRows(), QStringList());
+        QVERIFY(w->isVisible());
+    }
+
     void failedRecordingNamesTheAwb()
     {
         f->db.sql(QStringLiteral("ALTER TABLE awb ADD CONSTRAINT test_refuz CHECK (awb <> '5001234567')"));

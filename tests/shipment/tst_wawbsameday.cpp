@@ -354,6 +354,14 @@ private slots:
         QCOMPARE(f->dialogs.errors.value(0).trimmed(), message);
         QVERIFY(w->isVisible());
         QCOMPARE(f->registerRows(), QStringList());
+        // Pressed again once SameDay accepts: a new token, a new request, the AWB recorded.
+        f->sameDay->reply("POST", QStringLiteral("/api/awb"), {201, "application/json", "{\"awbNumber\":\"X2\",\"parcels\":[]}"});
+        ui->ButtonScrieAwb->click();
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        QCOMPARE(creations().size(), 2);
+        QCOMPARE(SmdNemoFixture::requestsTo(*f->sameDay, "/api/authenticate").size(), 2);
+        QCOMPARE(f->registerRows(), QStringList{QStringLiteral("X2|FactCI F1|24H|Cluj Sediu")});
+        QCOMPARE(f->result(), 1);
     }
 
     void failedRecordingNamesTheAwb()
