@@ -371,9 +371,9 @@ private slots:
         QCOMPARE(s->shownNumbers(), (QStringList{"A1", "A2", "A3", "B1", "B2"}));
     }
 
-    // A total the database returns empty stops the issue before any form shows; the list and
-    // its ticks stay.
-    void emptyTotalStopsTheIssue()
+    // A total the database returns empty, or a failing totals function, stops the issue
+    // before any form shows; the list and its ticks stay.
+    void failedTotalsStopTheIssue()
     {
         s->db().execCompany(QStringLiteral(
             "ALTER FUNCTION o_awb_multi_doc_get_info_curier(text) RENAME TO o_awb_info_saved;"
@@ -392,8 +392,17 @@ private slots:
             QVERIFY(!courier(firma).form->isVisible());
         }
         QCOMPARE(s->tickedNumbers(), QStringList{"A2"});
-        s->db().execCompany(QStringLiteral("DROP FUNCTION o_awb_multi_doc_get_info_curier(text);"
-                                           "ALTER FUNCTION o_awb_info_saved(text) RENAME TO o_awb_multi_doc_get_info_curier;"));
+
+        s->db().execCompany(QStringLiteral("DROP FUNCTION o_awb_multi_doc_get_info_curier(text);"));
+        s->dialogs.clear();
+        s->click(QStringLiteral("ButtonGenAwbDPD"));
+        QCOMPARE(s->dialogs.errors.size(), 1);
+        QVERIFY2(s->dialogs.errors.first().contains(QStringLiteral("o_awb_multi_doc_get_info_curier")),
+                 qPrintable(s->dialogs.errors.first()));
+        QVERIFY(!wAwbDpdTrimite->isVisible());
+        QCOMPARE(s->shownNumbers(), (QStringList{"A1", "A2", "A3", "B1", "B2"}));
+        QCOMPARE(s->tickedNumbers(), QStringList{"A2"});
+        s->db().execCompany(QStringLiteral("ALTER FUNCTION o_awb_info_saved(text) RENAME TO o_awb_multi_doc_get_info_curier;"));
     }
 };
 
