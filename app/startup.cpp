@@ -5,19 +5,20 @@
 #include "awb/u_dmAWB.h"
 #include "awb/u_fmxProcAWB.h"
 #include "common/u_mFilterDs.h"
+#include "documents/u_wAwbMultiDoc.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
 #include "shipment/u_wAwbDpdTrimite.h"
 #include "shipment/u_wAwbFanCourierTrimite.h"
+#include "shipment/u_wAwbNemoTrimite.h"
+#include "shipment/u_wAwbSamedayTrimite.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "shipment/u_wEuBanca.h"
 #include "shipment/u_wLocalitateJudetTara.h"
 #include "shipment/u_wLocalitatiFan.h"
 #include "shipment/u_wObservatii.h"
 #include "shipment/u_wTipPlata.h"
-#include "shipment/u_wAwbNemoTrimite.h"
-#include "shipment/u_wAwbSamedayTrimite.h"
 
 void registerUnits()
 {
@@ -29,7 +30,7 @@ void createApplicationInstances()
     ApplicationInstances::create(wZubAwbMenu);
     ApplicationInstances::create(mLogin);
     ApplicationInstances::create(dmCon);
-    // wAwbMultiDoc
+    ApplicationInstances::create(wAwbMultiDoc);
     ApplicationInstances::create(wAwbFanCourierTrimite);
     ApplicationInstances::create(dmAWB);
     ApplicationInstances::create(fmxProcAWB);
