@@ -440,12 +440,19 @@ private slots:
     {
         handOverSeveral({kNote, kInvoice});
         showForm();
+        QCOMPARE(currentAccount(), QStringLiteral("Cluj Sediu"));
+        // The operator picks another pickup point in the grid: the send and the record use it.
+        QTableView *accounts = control<QTableView>("Grid1");
+        QTest::mouseClick(accounts->viewport(), Qt::LeftButton, {},
+                          accounts->visualRect(accounts->model()->index(0, 0)).center());
+        QCOMPARE(currentAccount(), QStringLiteral("Alba Depozit"));
         send();
         QCOMPARE(f->dialogs.errors, QStringList());
         QCOMPARE(m_result, int(mrOk));
+        QCOMPARE(f->fan->lastRequest().field(QStringLiteral("client_id")), QStringLiteral("A1"));
         QCOMPARE(f->db.sql(QStringLiteral("select awb || '|' || nr_doc || '|' || tip_awb || '|' || loc_emitere_awb from awb "
                                           "order by nr_doc")),
-                 (QStringList{kAwb + "|A100|Standard|Cluj Sediu", kAwb + "|F200|Standard|Cluj Sediu"}));
+                 (QStringList{kAwb + "|A100|Standard|Alba Depozit", kAwb + "|F200|Standard|Alba Depozit"}));
     }
 
     void replyTable_data()
