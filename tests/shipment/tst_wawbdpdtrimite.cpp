@@ -307,6 +307,23 @@ private slots:
         QCOMPARE(m_db->value(QStringLiteral("SELECT DISTINCT tip_awb FROM awb")), QStringLiteral("2113"));
     }
 
+    // The next showing keeps the service and payer chosen before and writes today's pickup date again.
+    void choicesKeptBetweenShowings()
+    {
+        show({kAlfa1});
+        control<QComboBox>("ComboEditIdService")->setCurrentIndex(3);
+        control<QComboBox>("ComboEditPlatitorExpeditie")->setCurrentIndex(1);
+        control<QDateEdit>("DateEditPreluare")->setDate(QDate(2027, 1, 5));
+        wAwbDpdTrimite->reject();
+        show({kAlfa1});
+        QCOMPARE(control<QComboBox>("ComboEditIdService")->currentText(), QStringLiteral("2113"));
+        QCOMPARE(control<QComboBox>("ComboEditPlatitorExpeditie")->currentText(), QStringLiteral("RECIPIENT"));
+        QCOMPARE(control<QDateEdit>("DateEditPreluare")->date(), QDate::currentDate());
+        send();
+        QCOMPARE(sentRaw("service_id"), QByteArray("2113"));
+        QCOMPARE(sentRaw("courierServicePayer"), QByteArray("RECIPIENT"));
+    }
+
     void privatePerson_data()
     {
         QTest::addColumn<DocKey>("doc");
@@ -398,6 +415,23 @@ private slots:
         QCOMPARE(edit("EditAdresa")->text(), QStringLiteral("Str. Noua 1"));
         QCOMPARE(registerRows(), QStringList());
         QVERIFY(!wAwbDpdTrimite->dsFirmaServiciiWebDpd.isActive());
+    }
+
+    // No connection to DPD: the HTTP client's error, nothing recorded, the form open.
+    void transportFailure()
+    {
+        int closedPort = 0;
+        {
+            FakeHttpServer gone;
+            closedPort = gone.port();
+        }
+        m_db->sql(QStringLiteral("UPDATE firma_servicii_web SET adresa_ip = '127.0.0.1:%1' WHERE firma = 'DPD'").arg(closedPort));
+        show({kAlfa1});
+        send();
+        QVERIFY(!lastError().isEmpty());
+        QVERIFY(wAwbDpdTrimite->isVisible());
+        QCOMPARE(m_result, -1);
+        QCOMPARE(registerRows(), QStringList());
     }
 
     void secondPressSendsAgain()
