@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/ApplicationInstances.h"
 #include "platform/ui/NumberBox.h"
 #include "shipment/u_wAwbNemoTrimite.h"
 #include "tests/shipment/SmdNemoFixture.h"
@@ -93,14 +94,13 @@ private slots:
     void initTestCase()
     {
         f = std::make_unique<SmdNemoFixture>();
-        w = new TwAwbNemoTrimite;
+        w = ApplicationInstances::create(wAwbNemoTrimite);
         ui = std::make_unique<Controls>(w);
     }
     void cleanupTestCase()
     {
         ui.reset();
-        delete w;
-        f.reset();
+        f.reset();  // destroys the instances
     }
     void init() { f->reset(); }
     void cleanup() { SmdNemoFixture::closeIfOpen(w); }
