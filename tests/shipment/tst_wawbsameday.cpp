@@ -293,6 +293,33 @@ private slots:
         QCOMPARE(f->result(), 1);
     }
 
+    void choiceCodes_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QStringList>("codes");  // packageType, then service
+        QTest::newRow("24H, Colet") << "24H" << "Colet" << QStringList{"packageType=0", "service=7"};
+        QTest::newRow("Retur Standard, Plic") << "Retur Standard" << "Plic" << QStringList{"packageType=1", "service=10"};
+        QTest::newRow("Colet mare") << "24H" << "Colet mare" << QStringList{"packageType=2", "service=7"};
+        QTest::newRow("other letter case: no code") << "24h" << "colet" << QStringList{"packageType=", "service="};
+    }
+    void choiceCodes()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, package);
+        QFETCH(QStringList, codes);
+        handOver({f->addDoc(QStringLiteral("FactCI"), QStringLiteral("F1"))});
+        typeInto(ui->EditPersContactDestinatar, QStringLiteral("C"));
+        ui->ComboEditServiciu->setCurrentText(service);
+        ui->ComboEditTipPachet->setCurrentText(package);
+        ui->ButtonScrieAwb->click();
+        const QStringList sent = SmdNemoFixture::parts(creations().value(0));
+        QCOMPARE((QStringList{sent.value(2), sent.value(5)}), codes);
+        // The choices are kept: later tests start from the first items again.
+        ui->ComboEditServiciu->setCurrentIndex(0);
+        ui->ComboEditTipPachet->setCurrentIndex(0);
+    }
+
     void checks_data()
     {
         QTest::addColumn<QString>("control");
