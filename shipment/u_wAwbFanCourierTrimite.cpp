@@ -66,7 +66,11 @@ TwAwbFanCourierTrimite::TwAwbFanCourierTrimite(QWidget *parent)
 
     defineRecipientQuery(dsDocPartener, true);
     defineDocumentsQuery(dsJsonDoc);
-    LinkGridToDataSourceBindSourceDB22 = new LinkGridToDataSource(&dsJsonDoc, documentGridColumns(), this);
+    // This form's documents grid keeps its own date column widths.
+    QList<GridColumn> documentColumns = documentGridColumns();
+    documentColumns[0].width = 70;
+    documentColumns[6].width = 70;
+    LinkGridToDataSourceBindSourceDB22 = new LinkGridToDataSource(&dsJsonDoc, documentColumns, this);
     LinkGridToDataSourceBindSourceDB22->setObjectName(QStringLiteral("LinkGridToDataSourceBindSourceDB22"));
     LinkGridToDataSourceBindSourceDB22->bind(ui->Grid2);
 

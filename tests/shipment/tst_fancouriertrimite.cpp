@@ -225,6 +225,10 @@ private slots:
         QCOMPARE(headers, (QStringList{"dataDoc", "tipDoc", "nrDoc", "partener", "partenerPL", "magaziePL", "dataCmdc", "nrCmdc"}));
         QCOMPARE(control<QTableView>("Grid1")->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("client_den"));
         QCOMPARE(control<QTableView>("Grid1")->columnWidth(0), 180);
+        QList<int> widths;
+        for (int c = 0; c < docs->columnCount(); ++c)
+            widths << control<QTableView>("Grid2")->columnWidth(c);
+        QCOMPARE(widths, (QList<int>{70, 55, 100, 150, 100, 80, 70, 100}));
         FanFixture::shot(wAwbFanCourierTrimite, QStringLiteral("wAwbFanCourierTrimite"));
         // The edits hold their texts unclipped at this size.
         for (QLineEdit *e : wAwbFanCourierTrimite->findChildren<QLineEdit *>())
