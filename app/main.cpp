@@ -5,11 +5,13 @@
 
 #include "app/startup.h"
 #include "app/u_wZubAwbMenu.h"
+#include "platform/core/StopSignals.h"
 
 int main(int argc, char *argv[])
 {
     registerUnits();
     QApplication application(argc, argv);
+    quitOnStopSignals();
     try {
         createApplicationInstances();
     } catch (const std::exception &e) {
