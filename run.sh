@@ -38,9 +38,10 @@ trap stop_started EXIT
 # Stopped while it sets up: end at once (the EXIT trap stops what was started).
 trap 'exit 130' INT TERM HUP
 
-bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+# (fd 9, the lock, is closed for everything started from here on)
+bash scripts/install-deps.sh 9>&-
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null 9>&-
+cmake --build build -j"$(nproc)" 9>&-
 source scripts/pg-server.sh
 
 # The database's data. When the server's user (postgres, for root) cannot reach the checkout
