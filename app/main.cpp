@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "app/ApplicationInstances.h"
 #include "app/startup.h"
 #include "app/u_wZubAwbMenu.h"
 #include "platform/core/StopSignals.h"
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
 {
     registerUnits();
     QApplication application(argc, argv);
+    // Destroys the windows and data modules, in reverse creation order, before the application.
+    const ApplicationInstances instances;
     quitOnStopSignals();
     try {
         createApplicationInstances();

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/ApplicationInstances.h"
 #include "app/u_wZubAwbMenu.h"
 #include "awb/u_dmAWB.h"
 #include "awb/u_fmxProcAWB.h"
@@ -7,6 +8,7 @@
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
+#include "shipment/u_wAwbDpdTrimite.h"
 
 void registerUnits()
 {
@@ -15,13 +17,17 @@ void registerUnits()
 
 void createApplicationInstances()
 {
-    wZubAwbMenu = new TwZubAwbMenu;
-    mLogin = new TmLogin;
-    dmCon = new TdmCon;
+    ApplicationInstances::create(wZubAwbMenu);
+    ApplicationInstances::create(mLogin);
+    ApplicationInstances::create(dmCon);
     // wAwbMultiDoc, wAwbFanCourierTrimite
-    dmAWB = new TdmAWB;
-    fmxProcAWB = new TfmxProcAWB;
-    // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
-    mFilterDs = new TmFilterDs;
+    ApplicationInstances::create(dmAWB);
+    ApplicationInstances::create(fmxProcAWB);
+    // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii
+    ApplicationInstances::create(wAwbDpdTrimite);
+    ApplicationInstances::create(mFilterDs);
     // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
+
+    // Links to instances created after the one that needs them.
+    ApplicationInstances::linkAll();
 }

@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 
 #include "platform/core/AppError.h"
-#include "platform/db/PgQuery.h"
 
 namespace
 {
@@ -99,7 +98,7 @@ namespace
     }
 }
 
-std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, const PgQuery &query)
+std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, const FilterSource &source)
 {
     auto expr = std::unique_ptr<FilterExpression>(new FilterExpression);
     Lexer lex(text);
@@ -107,10 +106,10 @@ std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, c
     const QString name = lex.word();
     if (name.isEmpty())
         invalid(text);
-    expr->m_column = query.fieldIndex(name);
+    expr->m_column = source.filterFieldIndex(name);
     if (expr->m_column < 0)
         throw DbError(QStringLiteral("Field '%1' not found").arg(name));
-    const FieldType type = query.fieldDef(expr->m_column).type;
+    const FieldType type = source.filterFieldType(expr->m_column);
 
     if (lex.keyword(u"like")) {
         if (!lex.quoted(expr->m_literal))
@@ -161,9 +160,9 @@ std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, c
     return expr;
 }
 
-bool FilterExpression::matches(const PgQuery &query, int rawRow, bool caseInsensitive) const
+bool FilterExpression::matches(const FilterSource &source, int rawRow, bool caseInsensitive) const
 {
-    const bool result = test(query.rawValue(rawRow, m_column), caseInsensitive);
+    const bool result = test(source.filterValue(rawRow, m_column), caseInsensitive);
     return m_negate ? !result : result;
 }
 

@@ -5,7 +5,20 @@
 #include <QString>
 #include <QVariant>
 
-class PgQuery;
+#include "platform/db/PgField.h"
+
+// What a filter reads of a dataset: its fields by name and the values of its fetched rows
+// (before any filter).
+class FilterSource
+{
+public:
+    virtual int filterFieldIndex(const QString &name) const = 0;
+    virtual FieldType filterFieldType(int column) const = 0;
+    virtual QVariant filterValue(int rawRow, int column) const = 0;
+
+protected:
+    ~FilterSource() = default;
+};
 
 // The local filter of a dataset: the expressions the windows write, and nothing more.
 //   f like 'abc%'        text starts with abc ('%' any run, '_' one character)
@@ -17,9 +30,9 @@ class PgQuery;
 class FilterExpression
 {
 public:
-    static std::unique_ptr<FilterExpression> parse(const QString &text, const PgQuery &query);
+    static std::unique_ptr<FilterExpression> parse(const QString &text, const FilterSource &source);
 
-    bool matches(const PgQuery &query, int rawRow, bool caseInsensitive) const;
+    bool matches(const FilterSource &source, int rawRow, bool caseInsensitive) const;
 
 private:
     enum class Kind { Like, EqualsBool, IsNull, Equals, Prefix };

@@ -1,5 +1,12 @@
 #include "tests/fakes/FakeCouriers.h"
 
+QByteArray dpdShipmentReply()
+{
+    return "{\"id\":\"80912345678\",\"parcels\":[{\"seqNo\":1,\"id\":\"80912345678\"},{\"seqNo\":2,\"id\":\"80912345679\"}],"
+           "\"pickupDate\":\"2026-12-14\",\"deliveryDeadline\":\"2026-12-16T19:00:00+02:00\","
+           "\"price\":{\"amount\":10.0,\"vat\":1.9,\"total\":11.9,\"currency\":\"RON\"}}";
+}
+
 QByteArray fakePdf(const QByteArray &label)
 {
     static const char tail[] = "\n\x00\x01\xFF%%EOF\n";  // binary bytes, a NUL among them
@@ -35,6 +42,7 @@ QByteArray FakeFanCourier::labelHtml()
 FakeDpd::FakeDpd(Scheme scheme)
     : FakeHttpServer(scheme)
 {
+    reply("GET", "/shipment", {200, "application/json", dpdShipmentReply()});
     reply("GET", "/print", {200, "application/pdf", fakePdf("DPD")});
     reply("GET", "/shipment/cancel", {200, "application/json", "{}"});
 }

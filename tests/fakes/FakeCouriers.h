@@ -13,12 +13,16 @@ public:
     static QByteArray labelHtml();
 };
 
-// DPD: label PDF of the parcels, cancellation.
+// DPD: shipment creation (the reply of dpdShipmentReply()), label PDF of the parcels,
+// cancellation.
 class FakeDpd : public FakeHttpServer
 {
 public:
     explicit FakeDpd(Scheme scheme = Scheme::Http);
 };
+
+// DPD's creation reply: shipment 80912345678 with parcels 80912345678 and 80912345679.
+QByteArray dpdShipmentReply();
 
 // SameDay: authentication, label download, status, deletion.
 class FakeSameDay : public FakeHttpServer
