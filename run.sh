@@ -71,7 +71,10 @@ pg_make_ca "$TLS"
 chmod 700 "$TLS"
 pg_issue_cert "$TLS" "$TLS/server.crt" "$TLS/server.key"
 
-pg_start "$PGDIR" "$PORT" "$TLS" 9>&-
+if ! pg_start "$PGDIR" "$PORT" "$TLS" 9>&-; then
+    listening "$PORT" && fail "port $PORT of the demo database server was taken by another program while the demo started. Free it, or choose another port: DEMO_PG_PORT=55433 ./run.sh"
+    fail "the demo database server did not start (see $PGDIR/server.log)"
+fi
 if [ ! -f "$DEMO/databases-ready" ]; then
     echo "Creating the demo databases..."
     # what an interrupted first start may have left
