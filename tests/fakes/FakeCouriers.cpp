@@ -65,6 +65,11 @@ FakeSameDay::FakeSameDay(Scheme scheme)
            "\"statusLabel\":\"Emis\",\"statusState\":\"AWB Emis\",\"statusDate\":\"2026-12-12T09:37:28+0200\","
            "\"county\":\"Cluj\",\"reason\":\"\",\"transitLocation\":\"\"},\"parcelsStatus\":[],\"expeditionHistory\":[]}"});
     reply("DELETE", "/api/awb/([^/]+)", {204, "", ""});
+    reply("POST", "/api/awb",
+          {201, "application/json",
+           "{\"awbNumber\":\"1SDY241067423\",\"awbCost\":12.34,\"parcels\":[{\"position\":1,"
+           "\"awbNumber\":\"1SDY241067423001\"},{\"position\":2,\"awbNumber\":\"1SDY241067423002\"}],"
+           "\"pdfLink\":\"https://sameday.example.ro/awb/1SDY241067423.pdf\"}"});
 }
 
 FakeNemo::FakeNemo(Scheme scheme)
@@ -80,4 +85,6 @@ FakeNemo::FakeNemo(Scheme scheme)
            "{\"status\":\"done\",\"data\":{\"no\":\"5001234567\",\"status\":\"livrat\",\"date\":1765530000,"
            "\"code\":\"\",\"location\":\"Cluj-Napoca\"}}"});
     reply("GET", "/change_status", {200, "application/json", "{\"status\":\"done\",\"message\":\"\",\"data\":null}"});
+    reply("POST", "/create_awb",
+          {200, "application/json", "{\"status\":\"done\",\"message\":\"\",\"data\":{\"no\":\"5001234567\"}}"});
 }

@@ -24,7 +24,7 @@ public:
 // DPD's creation reply: shipment 80912345678 with parcels 80912345678 and 80912345679.
 QByteArray dpdShipmentReply();
 
-// SameDay: authentication, label download, status, deletion.
+// SameDay: authentication, AWB creation (201, two parcels), label download, status, deletion.
 class FakeSameDay : public FakeHttpServer
 {
 public:
@@ -32,7 +32,7 @@ public:
     QByteArray token = "sd-token-1";
 };
 
-// NemoExpres: HTML and PDF label, status, status change.
+// NemoExpres: AWB creation (200, number 5001234567), HTML and PDF label, status, status change.
 class FakeNemo : public FakeHttpServer
 {
 public:

@@ -115,3 +115,12 @@ void TestDatabases::connectCompany(PgConnection &connection) const
     connection.setSslMode(m_caFile.isEmpty() ? QStringLiteral("require") : QStringLiteral("verify-full"));
     connection.setSslRootCert(m_caFile);
 }
+
+int TestDatabases::programSessions() const
+{
+    const QStringList count = exec(QStringLiteral("postgres"),
+                                   QStringLiteral("select count(*) from pg_stat_activity where usename = 'zub'"
+                                                  " and datname in ('%1', '%2', '%3')")
+                                       .arg(mobDb(), companyDb(), genDb()));
+    return count.value(0).toInt();
+}
