@@ -14,7 +14,14 @@ void appendEscaped(QString &out, const QString &text)
         case '\n': out += QLatin1String("\\n"); break;
         case '\f': out += QLatin1String("\\f"); break;
         case '\r': out += QLatin1String("\\r"); break;
-        default: out += c; break;
+        default:
+            // The other control characters have no short escape; written raw they would make
+            // the array invalid JSON, which the database refuses.
+            if (c.unicode() < 0x20)
+                out += QString::asprintf("\\u%04x", unsigned(c.unicode()));
+            else
+                out += c;
+            break;
         }
     }
 }

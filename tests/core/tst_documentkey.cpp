@@ -36,6 +36,9 @@ void TestDocumentKey::writesCompactArray_data()
     QTest::newRow("control characters")
         << QList<DocumentKey>{{day, QStringLiteral("\b\t\n\f\r"), QStringLiteral("x\ty")}}
         << QStringLiteral(R"([{"dataDoc":"2024-03-05","tipDoc":"\b\t\n\f\r","nrDoc":"x\ty"}])");
+    QTest::newRow("other control characters as unicode escapes")
+        << QList<DocumentKey>{{day, QStringLiteral("a\u0001b"), QStringLiteral("\u001f")}}
+        << QStringLiteral(R"([{"dataDoc":"2024-03-05","tipDoc":"a\u0001b","nrDoc":"\u001f"}])");
     QTest::newRow("diacritics and blanks untouched")
         << QList<DocumentKey>{{day, QStringLiteral(" Aviz însoțire "), QStringLiteral("Ăâîșț ")}}
         << QStringLiteral(R"([{"dataDoc":"2024-03-05","tipDoc":" Aviz însoțire ","nrDoc":"Ăâîșț "}])");
