@@ -4,6 +4,7 @@
 #include "awb/u_dmAWB.h"
 #include "awb/u_fmxProcAWB.h"
 #include "common/u_mFilterDs.h"
+#include "documents/u_wAwbUnDoc.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
@@ -21,7 +22,8 @@ void createApplicationInstances()
     // wAwbMultiDoc, wAwbFanCourierTrimite
     dmAWB = new TdmAWB;
     fmxProcAWB = new TfmxProcAWB;
-    // wAwbUnDoc, wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
+    wAwbUnDoc = new TwAwbUnDoc;
+    // wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
     mFilterDs = new TmFilterDs;
     // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
 }
