@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "app/ApplicationInstances.h"
 #include "app/startup.h"
 #include "app/u_wZubAwbMenu.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
 {
     registerUnits();
     QApplication application(argc, argv);
+    // Destroys the windows and data modules, in reverse creation order, before the application.
+    const ApplicationInstances instances;
     try {
         createApplicationInstances();
     } catch (const std::exception &e) {

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/ApplicationInstances.h"
 #include "app/u_wZubAwbMenu.h"
 #include "awb/u_dmAWB.h"
 #include "awb/u_fmxProcAWB.h"
@@ -16,14 +17,17 @@ void registerUnits()
 
 void createApplicationInstances()
 {
-    wZubAwbMenu = new TwZubAwbMenu;
-    mLogin = new TmLogin;
-    dmCon = new TdmCon;
+    ApplicationInstances::create(wZubAwbMenu);
+    ApplicationInstances::create(mLogin);
+    ApplicationInstances::create(dmCon);
     // wAwbMultiDoc, wAwbFanCourierTrimite
-    dmAWB = new TdmAWB;
-    fmxProcAWB = new TfmxProcAWB;
-    wAwbUnDoc = new TwAwbUnDoc;
+    ApplicationInstances::create(dmAWB);
+    ApplicationInstances::create(fmxProcAWB);
+    ApplicationInstances::create(wAwbUnDoc);
     // wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
-    mFilterDs = new TmFilterDs;
+    ApplicationInstances::create(mFilterDs);
     // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
+
+    // Links to instances created after the one that needs them.
+    ApplicationInstances::linkAll();
 }

@@ -18,7 +18,6 @@ public:
     explicit TwZubAwbMenu(QWidget *parent = nullptr);
     ~TwZubAwbMenu() override;
 
-    Ui::TwZubAwbMenu *ui;
     QTreeWidgetItem *TreeViewItemDocLivrabile;
     QTreeWidgetItem *TreeViewEmiteAwb;
 
@@ -32,6 +31,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Ui::TwZubAwbMenu *ui;
+
     void loginClosed(int modalResult);
 };
 

@@ -27,7 +27,6 @@ public:
     explicit TmFilterDs(QWidget *parent = nullptr);
     ~TmFilterDs() override;
 
-    Ui::TmFilterDs *ui;
     // Context memory: one row per caller, never saved.
     MemTable FDMemTable1;
 
@@ -55,6 +54,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Ui::TmFilterDs *ui;
+
     void attachEditFilter();
     void detachEditFilter();
     QString chosenField() const;

@@ -25,7 +25,6 @@ public:
     explicit TwAwbUnDoc(QWidget *parent = nullptr);
     ~TwAwbUnDoc() override;
 
-    Ui::TwAwbUnDoc *ui;
     PgQuery dsDoc;
     PgQuery dsViewAwb;
     LinkGridToDataSource *LinkGridToDataSourceBindSourceDB1;
@@ -48,6 +47,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    Ui::TwAwbUnDoc *ui;
+
     // What the database function gives for the current document, and what goes with it.
     struct ShipmentTotals
     {

@@ -22,7 +22,6 @@ public:
     explicit TmLogin(QWidget *parent = nullptr);
     ~TmLogin() override;
 
-    Ui::TmLogin *ui;
     MemTable dsLogin;
     PgQuery dsZubMobil;
     ControlFieldLink *LinkControlToField1;
@@ -35,6 +34,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    Ui::TmLogin *ui;
+
     void fetchMissingSounds();
     void runLogin();
     void endStep();

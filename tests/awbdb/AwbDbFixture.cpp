@@ -1,5 +1,6 @@
 #include "tests/awbdb/AwbDbFixture.h"
 
+#include "app/ApplicationInstances.h"
 #include "awb/u_dmAWB.h"
 #include "login/u_dmCon.h"
 #include "tests/support/TestDatabases.h"
@@ -23,17 +24,14 @@ AwbDbFixture::AwbDbFixture()
     : m_db(std::make_unique<TestDatabases>())
 {
     m_db->install();
-    dmCon = new TdmCon;
-    dmAWB = new TdmAWB;
+    ApplicationInstances::create(dmCon);
+    ApplicationInstances::create(dmAWB);
     m_db->connectCompany(dmCon->conZub);
 }
 
 AwbDbFixture::~AwbDbFixture()
 {
-    delete dmAWB;
-    dmAWB = nullptr;
-    delete dmCon;
-    dmCon = nullptr;
+    ApplicationInstances::destroyAll();
 }
 
 void AwbDbFixture::reset()

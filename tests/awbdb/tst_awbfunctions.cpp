@@ -7,6 +7,7 @@
 #include "login/u_dmCon.h"
 #include "platform/core/AppError.h"
 #include "tests/awbdb/AwbDbFixture.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ class AwbFunctionsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<AwbDbFixture> f;
+    TestFixture<AwbDbFixture> f;
 
     // The parcel numbers of an AWB as the DPD label reads them, sorted.
     QStringList parcels(const QString &awb)
@@ -93,13 +94,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        f = std::make_unique<AwbDbFixture>();
-    }
-    void cleanupTestCase() { f.reset(); }
-    void init() { f->reset(); }
+    void initTestCase() { f.create(); }
+    void cleanupTestCase() { f.release(); }
+    void init() { f.reset(); }
 
     void infoCurier_data()
     {

@@ -6,6 +6,7 @@
 #include "awb/u_dmAWB.h"
 #include "platform/core/AppError.h"
 #include "tests/awbdb/AwbDbFixture.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ class AwbStatementsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<AwbDbFixture> f;
+    TestFixture<AwbDbFixture> f;
 
     // Marks positions of a document the way the FanCourier form does after cmdScrieAWB.
     static int markPositions(const DocKey &key, const QString &awb, const QString &courier, const QString &scv)
@@ -34,13 +35,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        f = std::make_unique<AwbDbFixture>();
-    }
-    void cleanupTestCase() { f.reset(); }
-    void init() { f->reset(); }
+    void initTestCase() { f.create(); }
+    void cleanupTestCase() { f.release(); }
+    void init() { f.reset(); }
 
     // The persistent fields of the three queries, in their order: "name type flags" with
     // r read-only and q required.

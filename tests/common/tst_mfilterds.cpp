@@ -9,13 +9,16 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/ApplicationInstances.h"
 #include "common/u_mFilterDs.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/PgQuery.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/ui/LinkGridToDataSource.h"
+#include "tests/support/CompanyData.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TestDatabases.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -78,9 +81,8 @@ class FilterWindowTest : public QObject
     Q_OBJECT
 
 private:
-    TestDatabases *m_db = nullptr;
+    TestFixture<CompanyData> m_db;
     ScriptedDialogs *m_dialogs = nullptr;
-    PgConnection m_connection;
     PgQuery *m_docs = nullptr;
     PgQuery *m_banks = nullptr;
     CallerWindow *m_multiDoc = nullptr;
@@ -92,10 +94,7 @@ private:
         template<typename T>
         static T *find(const char *name)
         {
-            T *control = mFilterDs->findChild<T *>(QString::fromLatin1(name));
-            if (!control)
-                qFatal("no control %s", name);
-            return control;
+            return findControl<T>(mFilterDs, name);
         }
         QGroupBox *GroupBox1 = find<QGroupBox>("GroupBox1");
         QComboBox *ComboBoxFilter = find<QComboBox>("ComboBoxFilter");
@@ -177,10 +176,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
         g_previousHandler = qInstallMessageHandler(quietPlatform);
-        m_db = new TestDatabases;
-        m_db->execCompany(QStringLiteral(
+        m_db.create(QStringLiteral(
             "create table fdoc (partener text, nr_doc text primary key, data_doc date, data_ora timestamp, oras text);"
             "insert into fdoc values"
             " ('Ana SRL', 'D1', '2026-03-01', '2026-03-01 00:00', 'Iasi'),"
@@ -191,27 +188,25 @@ private slots:
             "create table fbanca (banca text primary key, cont text, activ boolean);"
             "insert into fbanca values ('BCR', 'RO49', true), ('BRD', 'RO12', false), ('bt', 'RO77', null);"
             "grant all on fdoc, fbanca to zub;"));
-        m_db->connectCompany(m_connection);
     }
     void cleanupTestCase()
     {
-        m_connection.close();
-        delete m_db;
+        m_db.release();
     }
 
     void init()
     {
         m_dialogs = new ScriptedDialogs;
-        mFilterDs = new TmFilterDs;
+        ApplicationInstances::create(mFilterDs);
         m_controls = new Controls;
         m_docs = new PgQuery;
         m_docs->setObjectName(QStringLiteral("dsDocFaraAwb"));
-        m_docs->setConnection(&m_connection);
+        m_docs->setConnection(&m_db->connection);
         m_docs->setSql(QStringLiteral("select cast(false as boolean) as selected, * from fdoc order by nr_doc"));
         m_docs->open();
         m_banks = new PgQuery;
         m_banks->setObjectName(QStringLiteral("dsEuBanca"));
-        m_banks->setConnection(&m_connection);
+        m_banks->setConnection(&m_db->connection);
         m_banks->setSql(QStringLiteral("select * from fbanca order by banca"));
         m_banks->open();
         m_multiDoc = new CallerWindow(QStringLiteral("wAwbMultiDoc"), QStringLiteral("Filtru - AWB MultiDocument"), m_docs,
@@ -223,8 +218,7 @@ private slots:
     void cleanup()
     {
         delete m_controls;
-        delete mFilterDs;
-        mFilterDs = nullptr;
+        ApplicationInstances::destroyAll();
         delete m_multiDoc;
         delete m_banca;
         delete m_docs;

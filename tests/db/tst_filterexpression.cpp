@@ -4,7 +4,8 @@
 #include "platform/core/AppError.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/PgQuery.h"
-#include "tests/support/TestDatabases.h"
+#include "tests/support/CompanyData.h"
+#include "tests/support/TestFixture.h"
 
 // The local filter over fetched rows: every expression form the windows write, both letter
 // case options, and a clear error for anything else.
@@ -13,8 +14,7 @@ class FilterExpressionTest : public QObject
     Q_OBJECT
 
 private:
-    TestDatabases *m_db = nullptr;
-    PgConnection m_connection;
+    TestFixture<CompanyData> m_db;
     PgQuery m_query;
 
     QList<int> visibleIds()
@@ -28,9 +28,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        m_db = new TestDatabases;
-        m_db->execCompany(QStringLiteral(
+        m_db.create(QStringLiteral(
             "create table filt (id integer primary key, name text, active boolean, born date, seen timestamp, amount numeric(10,2));"
             "insert into filt values"
             " (1, 'Alpha', true, '2026-03-01', '2026-03-01 00:00', 10.5),"
@@ -39,17 +37,15 @@ private slots:
             " (4, 'ALPHA%x', true, '2026-03-01', '2026-03-02 00:00', 5),"
             " (5, null, false, '2026-03-03', null, 7);"
             "grant all on filt to zub;"));
-        m_db->connectCompany(m_connection);
         m_query.setObjectName(QStringLiteral("dsFilt"));
-        m_query.setConnection(&m_connection);
+        m_query.setConnection(&m_db->connection);
         m_query.setSql(QStringLiteral("select * from filt order by id"));
         m_query.open();
     }
     void cleanupTestCase()
     {
         m_query.close();
-        m_connection.close();
-        delete m_db;
+        m_db.release();
     }
     void init()
     {

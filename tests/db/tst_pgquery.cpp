@@ -4,7 +4,8 @@
 #include "platform/core/AppError.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/PgQuery.h"
-#include "tests/support/TestDatabases.h"
+#include "tests/support/CompanyData.h"
+#include "tests/support/TestFixture.h"
 
 // The dataset behaviour the windows rely on beyond the filter: locate, master-detail,
 // in-memory ticks that a refresh resets, the filter kept across refreshes, declared field order.
@@ -13,12 +14,11 @@ class PgQueryTest : public QObject
     Q_OBJECT
 
 private:
-    TestDatabases *m_db = nullptr;
-    PgConnection m_connection;
+    TestFixture<CompanyData> m_db;
 
     void prepare(PgQuery &query, const QString &sql)
     {
-        query.setConnection(&m_connection);
+        query.setConnection(&m_db->connection);
         query.setSql(sql);
     }
 
@@ -33,20 +33,16 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        m_db = new TestDatabases;
-        m_db->execCompany(QStringLiteral(
+        m_db.create(QStringLiteral(
             "create table part (cod integer primary key, den text, oras text);"
             "insert into part values (1, 'Ana', 'Iasi'), (2, 'ana', 'Cluj'), (3, 'Bogdan', 'Iasi'), (4, 'Șerban', null);"
             "create table doc_t (nr text primary key, cod integer, data_doc date);"
             "insert into doc_t values ('D1', 1, '2026-02-01'), ('D2', 1, '2026-02-02'), ('D3', 3, '2026-02-03');"
             "grant all on part, doc_t to zub;"));
-        m_db->connectCompany(m_connection);
     }
     void cleanupTestCase()
     {
-        m_connection.close();
-        delete m_db;
+        m_db.release();
     }
 
     void closedQueryHoldsNoRows()

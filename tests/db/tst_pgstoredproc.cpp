@@ -3,7 +3,8 @@
 #include "platform/core/AppError.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/PgSQL.h"
-#include "tests/support/TestDatabases.h"
+#include "tests/support/CompanyData.h"
+#include "tests/support/TestFixture.h"
 
 // A database function whose result row fills out parameters, and a command.
 class PgStoredProcTest : public QObject
@@ -11,15 +12,12 @@ class PgStoredProcTest : public QObject
     Q_OBJECT
 
 private:
-    TestDatabases *m_db = nullptr;
-    PgConnection m_connection;
+    TestFixture<CompanyData> m_db;
 
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        m_db = new TestDatabases;
-        m_db->execCompany(QStringLiteral(
+        m_db.create(QStringLiteral(
             "create function f_totals(pjson text, out pgreutate float, out pvaloare float, out pden text)"
             " language plpgsql as $$ begin"
             "  if pjson = '[]' then pgreutate := null; pvaloare := 0; pden := null;"
@@ -28,18 +26,16 @@ private slots:
             "create table t_status (awb text, status text);"
             "insert into t_status values ('A1', null), ('A2', null);"
             "grant all on t_status to zub;"));
-        m_db->connectCompany(m_connection);
     }
     void cleanupTestCase()
     {
-        m_connection.close();
-        delete m_db;
+        m_db.release();
     }
 
     void outParameters()
     {
         PgStoredProc proc;
-        proc.setConnection(&m_connection);
+        proc.setConnection(&m_db->connection);
         proc.setSql(QStringLiteral("SELECT * FROM f_totals(:pjson)"));
         proc.setParam(QStringLiteral("pJson"), QStringLiteral("[{\"nrDoc\":\"1\"}]"));
         proc.execute();
@@ -64,7 +60,7 @@ private slots:
     void serverErrorCarriesItsMessage()
     {
         PgStoredProc proc;
-        proc.setConnection(&m_connection);
+        proc.setConnection(&m_db->connection);
         proc.setSql(QStringLiteral("SELECT * FROM f_totals(:pjson)"));
         proc.setParam(QStringLiteral("pjson"), QStringLiteral("bad"));
         try {
@@ -78,7 +74,7 @@ private slots:
     void commandCountsChangedRows()
     {
         PgSQL cmd;
-        cmd.setConnection(&m_connection);
+        cmd.setConnection(&m_db->connection);
         cmd.setSql(QStringLiteral("update t_status set status = :pStatus where awb = :pAwb;"));
         cmd.setParam(QStringLiteral("pStatus"), QStringLiteral("Livrat"));
         cmd.setParam(QStringLiteral("pAwb"), QStringLiteral("A2"));

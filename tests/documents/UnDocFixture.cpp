@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QUrl>
 
+#include "app/ApplicationInstances.h"
 #include "common/u_mFilterDs.h"
 #include "documents/u_wAwbUnDoc.h"
 #include "platform/ui/DataSetTableModel.h"
@@ -12,16 +13,14 @@
 
 UnDocFixture::UnDocFixture()
 {
-    mFilterDs = new TmFilterDs;
-    wAwbUnDoc = new TwAwbUnDoc;
+    ApplicationInstances::create(wAwbUnDoc);
+    ApplicationInstances::create(mFilterDs);
+    ApplicationInstances::linkAll();
 }
 
 UnDocFixture::~UnDocFixture()
 {
-    delete wAwbUnDoc;
-    wAwbUnDoc = nullptr;
-    delete mFilterDs;
-    mFilterDs = nullptr;
+    ApplicationInstances::destroyAll();
 }
 
 void UnDocFixture::reset()

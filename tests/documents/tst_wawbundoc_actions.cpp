@@ -1,11 +1,10 @@
-#include <memory>
-
 #include <QFile>
 #include <QTableView>
 #include <QTest>
 
 #include "documents/u_wAwbUnDoc.h"
 #include "tests/documents/UnDocFixture.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -19,7 +18,7 @@ class UnDocActionsTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<UnDocFixture> u;
+    TestFixture<UnDocFixture> u;
 
     FakeHttpServer *fake(const QString &courier) const
     {
@@ -76,11 +75,10 @@ class UnDocActionsTest : public QObject
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        u = std::make_unique<UnDocFixture>();
+        u.create();
     }
     void init() { u->reset(); }
-    void cleanupTestCase() { u.reset(); }
+    void cleanupTestCase() { u.release(); }
 
     void beforeTheFirstSearch()
     {

@@ -1,5 +1,3 @@
-#include <memory>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,6 +11,7 @@
 #include "common/u_mFilterDs.h"
 #include "documents/u_wAwbUnDoc.h"
 #include "tests/documents/UnDocFixture.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -25,7 +24,7 @@ class UnDocSearchTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<UnDocFixture> u;
+    TestFixture<UnDocFixture> u;
 
     DocKey key(const char *tip, const char *nr, int daysAfter = 0) const
     {
@@ -49,11 +48,10 @@ class UnDocSearchTest : public QObject
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        u = std::make_unique<UnDocFixture>();
+        u.create();
     }
     void init() { u->reset(); }
-    void cleanupTestCase() { u.reset(); }
+    void cleanupTestCase() { u.release(); }
 
     void controls()
     {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/ApplicationInstances.h"
 #include "app/startup.h"
 #include "app/u_wZubAwbMenu.h"
 #include "login/ApplicationTitle.h"
@@ -23,12 +24,11 @@
 #include "platform/core/DeploymentSettings.h"
 #include "platform/ui/ShowModal.h"
 #include "tests/fakes/FakeHttpServer.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestHome.h"
-#include "ui_u_mLogin.h"
-#include "ui_u_wZubAwbMenu.h"
 
 namespace
 {
@@ -75,6 +75,24 @@ namespace
     };
 
     const QString kCompany = QStringLiteral("Firma Test SRL");
+
+    // The controls of a login window and of the main window, found by their names.
+    struct LoginControls
+    {
+        const QWidget *window;
+        QLabel *Label1 = findControl<QLabel>(window, "Label1"), *Label2 = findControl<QLabel>(window, "Label2");
+        QLineEdit *Edit1 = findControl<QLineEdit>(window, "Edit1"), *Edit2 = findControl<QLineEdit>(window, "Edit2");
+        QLineEdit *Edit3 = findControl<QLineEdit>(window, "Edit3");
+        QPushButton *Button1 = findControl<QPushButton>(window, "Button1");
+    };
+    struct MenuControls
+    {
+        const QWidget *window;
+        QWidget *Layout1 = findControl<QWidget>(window, "Layout1"), *Layout2 = findControl<QWidget>(window, "Layout2");
+        QLabel *Label1 = findControl<QLabel>(window, "Label1"), *Label2 = findControl<QLabel>(window, "Label2");
+        QPushButton *ButtonLogin = findControl<QPushButton>(window, "ButtonLogin");
+        QTreeWidget *TreeView1 = findControl<QTreeWidget>(window, "TreeView1");
+    };
 }
 
 class LoginTest : public QObject
@@ -105,14 +123,14 @@ private:
     }
     bool m_roleChecked = false;
 
-    Ui::TmLogin *loginUi() { return mLogin->ui; }
+    static LoginControls loginUi() { return LoginControls{mLogin}; }
 
     void showLogin()
     {
         m_dialogs.clear();
         showModal(mLogin, [](int) {});
         QVERIFY(mLogin->isVisible());
-        QCOMPARE(mLogin->focusWidget(), loginUi()->Edit3);
+        QCOMPARE(mLogin->focusWidget(), loginUi().Edit3);
     }
 
     // Types into the login window as the operator would and presses "Login".
@@ -123,13 +141,13 @@ private:
         if (!mLogin->isVisible())
             showLogin();
         m_dialogs.clear();
-        loginUi()->Edit1->setText(company);
-        loginUi()->Edit2->setText(user);
-        loginUi()->Edit3->setText(password);
+        loginUi().Edit1->setText(company);
+        loginUi().Edit2->setText(user);
+        loginUi().Edit3->setText(password);
         if (pressEnter)
-            QTest::keyClick(loginUi()->Edit3, Qt::Key_Return);
+            QTest::keyClick(loginUi().Edit3, Qt::Key_Return);
         else
-            QTest::mouseClick(loginUi()->Button1, Qt::LeftButton);
+            QTest::mouseClick(loginUi().Button1, Qt::LeftButton);
     }
 
     int logRows()
@@ -221,6 +239,7 @@ private slots:
         dmCon->conZub.close();
         dmCon->conZubMob.close();
         dmCon->conZubGen.close();
+        ApplicationInstances::destroyAll();
     }
 
     void loginFieldsBeforeLogin()
@@ -248,7 +267,7 @@ private slots:
         showLogin();
         QCOMPARE(soundPaths(),
                  QStringList({"/zubSounds/beepERR.mp3", "/zubSounds/beepOK.mp3", "/zubSounds/beepGata.mp3"}));
-        QVERIFY(loginUi()->Edit1->text().isEmpty() && loginUi()->Edit2->text().isEmpty());
+        QVERIFY(loginUi().Edit1->text().isEmpty() && loginUi().Edit2->text().isEmpty());
         QFile ok(m_home.filePath(QStringLiteral("beepOK.mp3")));
         QVERIFY(ok.open(QIODevice::ReadOnly));
         QCOMPARE(ok.readAll(), QByteArray("ID3-sound-beepOK.mp3"));
@@ -328,8 +347,8 @@ private slots:
         QCOMPARE(m_dialogs.errors, QStringList{message});
         QVERIFY(mLogin->isVisible());
         QCOMPARE(mLogin->modalResult(), int(mrNone));
-        QCOMPARE(mLogin->buttonModalResult(loginUi()->Button1), int(mrCancel));
-        QCOMPARE(loginUi()->Edit3->text(), password);
+        QCOMPARE(mLogin->buttonModalResult(loginUi().Button1), int(mrCancel));
+        QCOMPARE(loginUi().Edit3->text(), password);
         QCOMPARE(dmCon->glNumeFirma, company);
         QCOMPARE(dmCon->conZub.database(), repointed ? m_db->companyDb() : QStringLiteral("zub1"));
         QCOMPARE(dmCon->conZubMob.sslMode(), QStringLiteral("require"));
@@ -363,21 +382,21 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("{\"rows\": [{\"company\": \"Firma Noua\"");
         file.close();
-        loginUi()->Edit1->setText(QStringLiteral("tastat"));
+        loginUi().Edit1->setText(QStringLiteral("tastat"));
 
         showLogin();
         QCOMPARE(m_dialogs.errors.size(), 1);
         QVERIFY2(m_dialogs.errors.first().contains(QStringLiteral("zubmob.json")), qPrintable(m_dialogs.errors.first()));
-        QCOMPARE(loginUi()->Edit1->text(), QStringLiteral("tastat"));
+        QCOMPARE(loginUi().Edit1->text(), QStringLiteral("tastat"));
 
         // The next attempt writes the file anew, and the showing after it reads it.
         attempt(QStringLiteral("Firma Noua"), QStringLiteral("nou"), QStringLiteral("x"));
         mLogin->reject();
-        loginUi()->Edit1->clear();
+        loginUi().Edit1->clear();
         showLogin();
         QVERIFY(m_dialogs.errors.isEmpty());
-        QCOMPARE(loginUi()->Edit1->text(), QStringLiteral("Firma Noua"));
-        QCOMPARE(loginUi()->Edit2->text(), QStringLiteral("nou"));
+        QCOMPARE(loginUi().Edit1->text(), QStringLiteral("Firma Noua"));
+        QCOMPARE(loginUi().Edit2->text(), QStringLiteral("nou"));
         mLogin->reject();
     }
 
@@ -393,10 +412,11 @@ private slots:
         QCOMPARE(m_dialogs.errors.size(), 1);
 
         m_dialogs.clear();
-        firstRun.ui->Edit1->setText(QStringLiteral("Firma Trei"));
-        firstRun.ui->Edit2->setText(QStringLiteral("trei"));
-        firstRun.ui->Edit3->setText(QStringLiteral("parola3"));
-        QTest::mouseClick(firstRun.ui->Button1, Qt::LeftButton);
+        const LoginControls first{&firstRun};
+        first.Edit1->setText(QStringLiteral("Firma Trei"));
+        first.Edit2->setText(QStringLiteral("trei"));
+        first.Edit3->setText(QStringLiteral("parola3"));
+        QTest::mouseClick(first.Button1, Qt::LeftButton);
         QCOMPARE(m_dialogs.errors, QStringList{"Companie inexistenta"});
         firstRun.reject();
 
@@ -423,18 +443,19 @@ private slots:
         QVERIFY(!stored.contains("secretParola9"));
 
         // The next showing, and a window of a later run, show the remembered names.
-        loginUi()->Edit1->clear();
-        loginUi()->Edit2->clear();
+        loginUi().Edit1->clear();
+        loginUi().Edit2->clear();
         showLogin();
-        QCOMPARE(loginUi()->Edit1->text(), QStringLiteral("Firma Ţărână"));
-        QCOMPARE(loginUi()->Edit2->text(), QStringLiteral("operatorul"));
+        QCOMPARE(loginUi().Edit1->text(), QStringLiteral("Firma Ţărână"));
+        QCOMPARE(loginUi().Edit2->text(), QStringLiteral("operatorul"));
         mLogin->reject();
 
         TmLogin laterRun;
         laterRun.show();
-        QCOMPARE(laterRun.ui->Edit1->text(), QStringLiteral("Firma Ţărână"));
-        QCOMPARE(laterRun.ui->Edit2->text(), QStringLiteral("operatorul"));
-        QVERIFY(laterRun.ui->Edit3->text().isEmpty());
+        const LoginControls later{&laterRun};
+        QCOMPARE(later.Edit1->text(), QStringLiteral("Firma Ţărână"));
+        QCOMPARE(later.Edit2->text(), QStringLiteral("operatorul"));
+        QVERIFY(later.Edit3->text().isEmpty());
         laterRun.reject();
     }
 
@@ -509,8 +530,8 @@ private slots:
         QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'\n')));
         QVERIFY(!mLogin->isVisible());
         QCOMPARE(mLogin->modalResult(), int(mrOk));
-        QCOMPARE(mLogin->buttonModalResult(loginUi()->Button1), int(mrOk));
-        QVERIFY(loginUi()->Edit3->text().isEmpty());
+        QCOMPARE(mLogin->buttonModalResult(loginUi().Button1), int(mrOk));
+        QVERIFY(loginUi().Edit3->text().isEmpty());
 
         QCOMPARE(dmCon->conZub.database(), m_db->companyDb());
         QCOMPARE(dmCon->conZub.port(), m_db->port());
@@ -536,34 +557,35 @@ private slots:
     void mainWindowStates()
     {
         wZubAwbMenu->show();
+        const MenuControls menu{wZubAwbMenu};
         verifyGeometry(wZubAwbMenu, QRect(0, 0, 254, 176));
-        verifyGeometry(wZubAwbMenu->ui->Layout1, QRect(0, 0, 254, 41));
-        verifyGeometry(wZubAwbMenu->ui->ButtonLogin, QRect(0, 0, 80, 41));
-        verifyVersionLabel(wZubAwbMenu->ui->Label2);
-        QCOMPARE(wZubAwbMenu->ui->Label2->geometry().right(), wZubAwbMenu->ui->Layout1->width() - 1 - 4);
-        QVERIFY(wZubAwbMenu->ui->Layout1->isVisible());
-        QVERIFY(!wZubAwbMenu->ui->Layout2->isVisible());
-        QCOMPARE(wZubAwbMenu->ui->ButtonLogin->text(), QStringLiteral("Login"));
-        QCOMPARE(wZubAwbMenu->ui->Label2->text(), QStringLiteral("zubAwb v.2022-06-09"));
+        verifyGeometry(menu.Layout1, QRect(0, 0, 254, 41));
+        verifyGeometry(menu.ButtonLogin, QRect(0, 0, 80, 41));
+        verifyVersionLabel(menu.Label2);
+        QCOMPARE(menu.Label2->geometry().right(), menu.Layout1->width() - 1 - 4);
+        QVERIFY(menu.Layout1->isVisible());
+        QVERIFY(!menu.Layout2->isVisible());
+        QCOMPARE(menu.ButtonLogin->text(), QStringLiteral("Login"));
+        QCOMPARE(menu.Label2->text(), QStringLiteral("zubAwb v.2022-06-09"));
 
         // Closing the login window changes nothing.
-        QTest::mouseClick(wZubAwbMenu->ui->ButtonLogin, Qt::LeftButton);
+        QTest::mouseClick(menu.ButtonLogin, Qt::LeftButton);
         QVERIFY(mLogin->isVisible());
         mLogin->close();
         QVERIFY(!mLogin->isVisible());
-        QVERIFY(wZubAwbMenu->ui->Layout1->isVisible());
-        QVERIFY(!wZubAwbMenu->ui->Layout2->isVisible());
+        QVERIFY(menu.Layout1->isVisible());
+        QVERIFY(!menu.Layout2->isVisible());
 
         // A successful login switches to the menu.
-        QTest::mouseClick(wZubAwbMenu->ui->ButtonLogin, Qt::LeftButton);
+        QTest::mouseClick(menu.ButtonLogin, Qt::LeftButton);
         attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
         QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'\n')));
-        QVERIFY(!wZubAwbMenu->ui->Layout1->isVisible());
-        QVERIFY(wZubAwbMenu->ui->Layout2->isVisible());
-        QTreeWidget *tree = wZubAwbMenu->ui->TreeView1;
-        verifyGeometry(wZubAwbMenu->ui->Layout2, QRect(0, 0, 254, 176));
-        verifyGeometry(wZubAwbMenu->ui->Label1, QRect(0, 0, 254, 25));
-        verifyVersionLabel(wZubAwbMenu->ui->Label1);
+        QVERIFY(!menu.Layout1->isVisible());
+        QVERIFY(menu.Layout2->isVisible());
+        QTreeWidget *tree = menu.TreeView1;
+        verifyGeometry(menu.Layout2, QRect(0, 0, 254, 176));
+        verifyGeometry(menu.Label1, QRect(0, 0, 254, 25));
+        verifyVersionLabel(menu.Label1);
         verifyGeometry(tree, QRect(0, 25, 254, 151));
         QCOMPARE(tree->topLevelItemCount(), 2);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Documente Livrabile"));
@@ -587,12 +609,12 @@ private slots:
         }
         QCOMPARE(wZubAwbMenu->windowTitle(), QStringLiteral("wZubAwbMenu"));
         QCOMPARE(mLogin->windowTitle(), QStringLiteral("mLogin"));
-        QCOMPARE(mLogin->ui->Label1->text(), QStringLiteral("Company"));
-        QCOMPARE(mLogin->ui->Label2->text(), QStringLiteral("UserName"));
-        QCOMPARE(mLogin->ui->Button1->text(), QStringLiteral("Login"));
-        QCOMPARE(mLogin->ui->Edit3->echoMode(), QLineEdit::Password);
-        QCOMPARE(mLogin->ui->Edit3->placeholderText(), QStringLiteral("password"));
-        QVERIFY(mLogin->ui->Button1->isDefault());
+        QCOMPARE(loginUi().Label1->text(), QStringLiteral("Company"));
+        QCOMPARE(loginUi().Label2->text(), QStringLiteral("UserName"));
+        QCOMPARE(loginUi().Button1->text(), QStringLiteral("Login"));
+        QCOMPARE(loginUi().Edit3->echoMode(), QLineEdit::Password);
+        QCOMPARE(loginUi().Edit3->placeholderText(), QStringLiteral("password"));
+        QVERIFY(loginUi().Button1->isDefault());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/net/QuotedPrintable.h"
 #include "tests/fakes/FakeHttpServer.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TestFixture.h"
 
 // Quoted-printable multipart bodies: encoding, part order and headers, the file part, and
 // error statuses failing with the status line.
@@ -18,10 +19,8 @@ class QpMultipartTest : public QObject
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
-        DeploymentSettings settings;
-        settings.caBundle = TestCertificates::instance().caFile();
-        DeploymentSettings::setCurrent(settings);
+        pinTestLocale(QLocale::c());
+        TestCertificates::installTrustingSettings();
     }
 
     void encoding_data()

@@ -6,6 +6,7 @@
 #include "platform/net/RestResponse.h"
 #include "tests/fakes/FakeHttpServer.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TestFixture.h"
 
 Q_DECLARE_METATYPE(RestMethod)
 Q_DECLARE_METATYPE(RestParamKind)
@@ -39,10 +40,8 @@ class RestClientTest : public QObject
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
-        DeploymentSettings settings;
-        settings.caBundle = TestCertificates::instance().caFile();
-        DeploymentSettings::setCurrent(settings);
+        pinTestLocale(QLocale::c());
+        TestCertificates::installTrustingSettings();
     }
 
     void request_data()

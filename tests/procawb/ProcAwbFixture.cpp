@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include "app/ApplicationInstances.h"
 #include "awb/u_fmxProcAWB.h"
 #include "platform/core/AppError.h"
 #include "platform/core/DeploymentSettings.h"
@@ -13,13 +14,12 @@
 
 ProcAwbFixture::ProcAwbFixture()
 {
-    fmxProcAWB = new TfmxProcAWB;
+    ApplicationInstances::create(fmxProcAWB);
 }
 
 ProcAwbFixture::~ProcAwbFixture()
 {
-    delete fmxProcAWB;
-    fmxProcAWB = nullptr;
+    ApplicationInstances::destroyAll();
 }
 
 void ProcAwbFixture::reset()

@@ -4,6 +4,7 @@
 
 #include "awb/u_fmxProcAWB.h"
 #include "tests/procawb/ProcAwbFixture.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -18,19 +19,15 @@ class ProcAwbDpdTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProcAwbFixture> f;
+    TestFixture<ProcAwbFixture> f;
 
     QString printUrl() const { return f->dpd->baseUrl() + QStringLiteral("/print?"); }
     QString cancelUrl() const { return f->dpd->baseUrl() + QStringLiteral("/shipment/cancel?"); }
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        f = std::make_unique<ProcAwbFixture>();
-    }
-    void init() { f->reset(); }
-    void cleanupTestCase() { f.reset(); }
+    void initTestCase() { f.create(); }
+    void init() { f.reset(); }
+    void cleanupTestCase() { f.release(); }
 
     void label_data()
     {

@@ -9,6 +9,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/DeploymentSettings.h"
 #include "tests/procawb/ProcAwbFixture.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -76,18 +77,14 @@ class ProcAwbFanCourierTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProcAwbFixture> f;
+    TestFixture<ProcAwbFixture> f;
 
     QStringList csvFiles() const { return QDir(f->home.path()).entryList({"ruvek*awb.csv"}, QDir::Files, QDir::Name); }
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        f = std::make_unique<ProcAwbFixture>();
-    }
-    void init() { f->reset(); }
-    void cleanupTestCase() { f.reset(); }
+    void initTestCase() { f.create(); }
+    void init() { f.reset(); }
+    void cleanupTestCase() { f.release(); }
 
     void csvField_data()
     {

@@ -2,11 +2,14 @@
 
 #include <QTest>
 
+#include "app/ApplicationInstances.h"
 #include "app/startup.h"
+#include "app/u_wZubAwbMenu.h"
 #include "awb/u_dmAWB.h"
 #include "awb/u_fmxProcAWB.h"
 #include "login/u_dmCon.h"
 #include "tests/procawb/ProcAwbFixture.h"
+#include "tests/support/TestFixture.h"
 
 // The holder itself: its place at start-up, its components, and transport failures of
 // each of its HTTP stacks.
@@ -14,10 +17,10 @@ class ProcAwbHolderTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProcAwbFixture> f;
+    TestFixture<ProcAwbFixture> f;
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania)); }
+    void initTestCase() { pinTestLocale(); }
 
     void createdAtStartUpAndNeverShown()
     {
@@ -36,18 +39,14 @@ private slots:
         QCOMPARE(fmxProcAWB->RESTClient1.timeouts().readSeconds, 30L);
         QCOMPARE(fmxProcAWB->httpTimeouts.connectSeconds, 30L);
         QCOMPARE(fmxProcAWB->httpTimeouts.readSeconds, 30L);
-        delete fmxProcAWB;
-        fmxProcAWB = nullptr;
-        delete dmAWB;
-        dmAWB = nullptr;
-        delete dmCon;
-        dmCon = nullptr;
+        ApplicationInstances::destroyAll();
+        QVERIFY(!fmxProcAWB && !dmAWB && !dmCon && !wZubAwbMenu);
     }
 
     void connectionRefused()
     {
-        f = std::make_unique<ProcAwbFixture>();
-        f->reset();
+        f.create();
+        f.reset();
         const QString refused = QStringLiteral("https://127.0.0.1:%1").arg(refusedPort());
         const QList<std::function<void()>> calls{
             [&] { fmxProcAWB->fncGetStatusAWBNemo(refused, QStringLiteral("k"), QStringLiteral("1")); },  // REST
@@ -107,7 +106,7 @@ private slots:
             const QString error = ProcAwbFixture::errorOf(call);
             QVERIFY2(error.startsWith(QLatin1String("Operation too slow")), qPrintable(error));
         }
-        f.reset();
+        f.release();
     }
 };
 

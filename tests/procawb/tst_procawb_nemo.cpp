@@ -6,6 +6,7 @@
 #include "awb/u_fmxProcAWB.h"
 #include "platform/core/DeploymentSettings.h"
 #include "tests/procawb/ProcAwbFixture.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ class ProcAwbNemoTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProcAwbFixture> f;
+    TestFixture<ProcAwbFixture> f;
 
     QString url() const { return f->nemo->baseUrl(); }
 
@@ -29,11 +30,10 @@ private slots:
         // dates are UTC whatever the machine's zone
         qputenv("TZ", "Asia/Tokyo");
         tzset();
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        f = std::make_unique<ProcAwbFixture>();
+        f.create();
     }
-    void init() { f->reset(); }
-    void cleanupTestCase() { f.reset(); }
+    void init() { f.reset(); }
+    void cleanupTestCase() { f.release(); }
 
     void labels()
     {

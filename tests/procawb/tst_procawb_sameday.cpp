@@ -4,6 +4,7 @@
 
 #include "awb/u_fmxProcAWB.h"
 #include "tests/procawb/ProcAwbFixture.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ class ProcAwbSameDayTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProcAwbFixture> f;
+    TestFixture<ProcAwbFixture> f;
 
     // Checks the authentication request and returns the AWB request that followed it.
     RecordedRequest afterToken()
@@ -31,13 +32,9 @@ class ProcAwbSameDayTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        f = std::make_unique<ProcAwbFixture>();
-    }
-    void init() { f->reset(); }
-    void cleanupTestCase() { f.reset(); }
+    void initTestCase() { f.create(); }
+    void init() { f.reset(); }
+    void cleanupTestCase() { f.release(); }
 
     void token()
     {

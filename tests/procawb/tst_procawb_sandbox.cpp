@@ -9,6 +9,7 @@
 #include "platform/core/DeploymentSettings.h"
 #include "tests/procawb/ProcAwbFixture.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TestFixture.h"
 #include "tools/courier-sandbox/SandboxServer.h"
 
 // A whole AWB life per courier through the procedures, against the demo courier sandbox:
@@ -18,7 +19,7 @@ class ProcAwbSandboxTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProcAwbFixture> f;
+    TestFixture<ProcAwbFixture> f;
     std::unique_ptr<SandboxServer> sandbox;
     QString base;
 
@@ -44,11 +45,7 @@ class ProcAwbSandboxTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        f = std::make_unique<ProcAwbFixture>();
-    }
+    void initTestCase() { f.create(); }
     void init()
     {
         f->reset();
@@ -61,7 +58,7 @@ private slots:
         DeploymentSettings::setCurrent(settings);
     }
     void cleanup() { sandbox.reset(); }
-    void cleanupTestCase() { f.reset(); }
+    void cleanupTestCase() { f.release(); }
 
     void fanCourier()
     {

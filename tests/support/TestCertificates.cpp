@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include "platform/core/DeploymentSettings.h"
+
 namespace
 {
     void run(const QString &workDir, const QStringList &args)
@@ -14,6 +16,13 @@ namespace
         if (!p.waitForFinished(60000) || p.exitCode() != 0)
             qFatal("openssl %s failed: %s", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
     }
+}
+
+void TestCertificates::installTrustingSettings()
+{
+    DeploymentSettings settings;
+    settings.caBundle = instance().caFile();
+    DeploymentSettings::setCurrent(settings);
 }
 
 const TestCertificates &TestCertificates::instance()

@@ -9,6 +9,8 @@ class TestCertificates
 {
 public:
     static const TestCertificates &instance();
+    // Makes default deployment settings that trust this authority the settings of the run.
+    static void installTrustingSettings();
 
     QString caFile() const;
     QString certFile() const;

@@ -8,7 +8,8 @@
 #include "platform/db/PgQuery.h"
 #include "platform/ui/DataSetTableModel.h"
 #include "platform/ui/LinkGridToDataSource.h"
-#include "tests/support/TestDatabases.h"
+#include "tests/support/CompanyData.h"
+#include "tests/support/TestFixture.h"
 
 // The grid model over a dataset and the link that binds it to a table view.
 class DataSetTableModelTest : public QObject
@@ -16,8 +17,7 @@ class DataSetTableModelTest : public QObject
     Q_OBJECT
 
 private:
-    TestDatabases *m_db = nullptr;
-    PgConnection m_connection;
+    TestFixture<CompanyData> m_db;
     PgQuery *m_query = nullptr;
 
     static QList<GridColumn> gridColumns()
@@ -40,24 +40,20 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        m_db = new TestDatabases;
-        m_db->execCompany(QStringLiteral(
+        m_db.create(QStringLiteral(
             "create table grid_t (cod integer primary key, den text, suma numeric(10,2), data_doc date, blocat boolean);"
             "insert into grid_t values (1, 'Ana', 10.5, '2026-03-01', false), (2, 'Bogdan', null, '2026-03-02', true),"
             " (3, 'anca', 3, null, null);"
             "grant all on grid_t to zub;"));
-        m_db->connectCompany(m_connection);
     }
     void cleanupTestCase()
     {
-        m_connection.close();
-        delete m_db;
+        m_db.release();
     }
     void init()
     {
         m_query = new PgQuery;
-        m_query->setConnection(&m_connection);
+        m_query->setConnection(&m_db->connection);
         m_query->setSql(QStringLiteral("select cast(false as boolean) as selected, * from grid_t order by cod"));
     }
     void cleanup()
