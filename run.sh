@@ -34,6 +34,8 @@ if [ "$first_start" = 1 ]; then
     pg_psql "$PGDIR" "$PORT" zub_mob -c \
         "INSERT INTO m_firma (nume_firma, ip, port, db_name, activ) VALUES ('$COMPANY', '127.0.0.1', $PORT, 'zub1', true)"
 fi
+# The demo's documents keep their age whatever day the demo starts.
+pg_psql "$PGDIR" "$PORT" zub1 -f - <scripts/demo-dates.sql >/dev/null
 
 # A private certificate authority for the demo courier services and the sound host.
 TLS=$DEMO/tls
@@ -79,7 +81,7 @@ SANDBOX_PID=
 SANDBOX=build/tools/courier-sandbox/courier-sandbox
 if [ -x "$SANDBOX" ]; then
     "$SANDBOX" --https-port "$SANDBOX_PORT" --cert "$TLS/server.crt" --key "$TLS/server.key" \
-        --state "$DEMO/sandbox-state.json" >"$DEMO/sandbox.log" 2>&1 &
+        --state "$DEMO/sandbox-state.json" --known sql/company/demo/awbs-known.json >"$DEMO/sandbox.log" 2>&1 &
     SANDBOX_PID=$!
 fi
 cleanup() {
