@@ -25,6 +25,8 @@ private:
     enum class Kind { Like, EqualsBool, IsNull, Equals, Prefix };
 
     bool test(const QVariant &value, bool caseInsensitive) const;
+    bool testPrefixOfServerText(const PgQuery &query, int rawRow, bool caseInsensitive, bool &result) const;
+    bool asciiPrefix(const char *data, int length, bool caseInsensitive, bool &result) const;
     static bool likeMatch(QStringView text, QStringView pattern, Qt::CaseSensitivity cs);
 
     Kind m_kind = Kind::Equals;
@@ -34,4 +36,6 @@ private:
     bool m_bool = false;
     bool m_simplePrefix = false;  // a like pattern whose only wildcard is one trailing '%'
     QVariant m_typedLiteral;      // the literal read as the column's type (dates, numbers)
+    bool m_literalIsAscii = false;
+    QByteArray m_asciiLiteral;    // the literal's bytes when it is all ASCII
 };

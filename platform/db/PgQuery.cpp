@@ -217,6 +217,20 @@ QVariant PgQuery::rawValue(int raw, int column) const
     return decodeServerValue(def.type, PQgetvalue(res, raw, def.resultColumn), PQgetlength(res, raw, def.resultColumn));
 }
 
+bool PgQuery::serverText(int raw, int column, const char *&data, int &length, bool &isNull) const
+{
+    if (m_evalRow >= 0)
+        raw = m_evalRow;
+    if (raw >= m_resultRows || (!m_edits.isEmpty() && m_edits.contains(qint64(raw) * m_fields.size() + column)))
+        return false;
+    PGresult *res = m_result.get();
+    const int resultColumn = m_fields[size_t(column)].resultColumn;
+    isNull = PQgetisnull(res, raw, resultColumn);
+    data = PQgetvalue(res, raw, resultColumn);
+    length = PQgetlength(res, raw, resultColumn);
+    return true;
+}
+
 void PgQuery::moveTo(int row)
 {
     const int count = recordCount();

@@ -123,6 +123,9 @@ private:
     int rawRowCount() const;
     int rawRow(int visibleRow) const;
     QVariant rawValue(int rawRow, int column) const;
+    // A fetched value as the server sent it (UTF-8 text), when nothing was edited or appended
+    // in its place: lets a filter test a row without building a value. False otherwise.
+    bool serverText(int rawRow, int column, const char *&data, int &length, bool &isNull) const;
     void fetch();
     void orderFields(std::vector<FieldDef> &fields) const;
     template<typename Change>
