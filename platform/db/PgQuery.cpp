@@ -493,8 +493,18 @@ void PgQuery::syncFromMaster()
         close();
         return;
     }
+    QVariantList values;
+    bool same = m_active;
+    for (qsizetype i = 0; i < m_masterFields.size(); ++i) {
+        values << (m_master->isEmpty() ? QVariant() : m_master->field(m_masterFields[i]).value());
+        same = same && param(m_detailParams[i]) == values.last() && param(m_detailParams[i]).isNull() == values.last().isNull();
+    }
+    // The master moved to a row with the same key (a filter kept the current document): the
+    // detail already shows its rows.
+    if (same)
+        return;
     for (qsizetype i = 0; i < m_masterFields.size(); ++i)
-        setParam(m_detailParams[i], m_master->isEmpty() ? QVariant() : m_master->field(m_masterFields[i]).value());
+        setParam(m_detailParams[i], values[i]);
     openOrRefresh();
 }
 
