@@ -9,6 +9,16 @@
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
+#include "shipment/u_wAwbDpdTrimite.h"
+#include "shipment/u_wAwbFanCourierTrimite.h"
+#include "shipment/u_wAwbTrimite.h"
+#include "shipment/u_wEuBanca.h"
+#include "shipment/u_wLocalitateJudetTara.h"
+#include "shipment/u_wLocalitatiFan.h"
+#include "shipment/u_wObservatii.h"
+#include "shipment/u_wTipPlata.h"
+#include "shipment/u_wAwbNemoTrimite.h"
+#include "shipment/u_wAwbSamedayTrimite.h"
 
 void registerUnits()
 {
@@ -20,13 +30,21 @@ void createApplicationInstances()
     ApplicationInstances::create(wZubAwbMenu);
     ApplicationInstances::create(mLogin);
     ApplicationInstances::create(dmCon);
-    // wAwbMultiDoc, wAwbFanCourierTrimite
+    // wAwbMultiDoc
+    ApplicationInstances::create(wAwbFanCourierTrimite);
     ApplicationInstances::create(dmAWB);
     ApplicationInstances::create(fmxProcAWB);
     ApplicationInstances::create(wAwbUnDoc);
-    // wAwbTrimite, wLocalitateJudetTara, wEuBanca, wTipPlata, wObservatii, wAwbDpdTrimite
+    ApplicationInstances::create(wAwbTrimite);
+    ApplicationInstances::create(wLocalitateJudetTara);
+    ApplicationInstances::create(wEuBanca);
+    ApplicationInstances::create(wTipPlata);
+    ApplicationInstances::create(wObservatii);
+    ApplicationInstances::create(wAwbDpdTrimite);
     ApplicationInstances::create(mFilterDs);
-    // wLocalitatiFan, wAwbSamedayTrimite, wAwbNemoTrimite
+    ApplicationInstances::create(wLocalitatiFan);
+    ApplicationInstances::create(wAwbSamedayTrimite);
+    ApplicationInstances::create(wAwbNemoTrimite);
 
     // Links to instances created after the one that needs them.
     ApplicationInstances::linkAll();

@@ -24,7 +24,7 @@ public:
     RestClient RESTClient1;
     RestResponse RESTResponse1;
     RestRequest RESTRequest1;
-    // Time-outs of the requests that do not go through the REST client (FanCourier import,
+    // Time-outs of the requests that do not use the shared REST components (FanCourier import,
     // labels and cancellation, DPD label, NemoExpres PDF label).
     HttpTimeouts httpTimeouts;
 

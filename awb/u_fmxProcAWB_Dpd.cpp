@@ -6,14 +6,6 @@
 #include "platform/net/HttpFileGet.h"
 #include "platform/net/UrlEncoding.h"
 
-namespace
-{
-    QString encoded(const QString &value)
-    {
-        return QString::fromLatin1(percentEncode(value));
-    }
-}
-
 QString TfmxProcAWB::fncDPDPrintAWB(const QString &pClientID, const QString &pUserName, const QString &pUserPass,
                                     const QString &pURL, const QString &pNrAWB)
 {
@@ -24,8 +16,12 @@ QString TfmxProcAWB::fncDPDPrintAWB(const QString &pClientID, const QString &pUs
     const QString parcels = dsAwbColeteAgg.field(QStringLiteral("agg_colete")).asString();
     dsAwbColeteAgg.close();
 
-    const QString url = pURL + QStringLiteral("username=") + encoded(pUserName) + QStringLiteral("&password=")
-                        + encoded(pUserPass) + QStringLiteral("&format=pdf&paperSize=A6&parcels=") + encoded(parcels);
+    // pURL ends with the query mark; the fields follow it.
+    const QString url = addressWithQuery(pURL, {{QStringLiteral("username"), pUserName},
+                                                {QStringLiteral("password"), pUserPass},
+                                                {QStringLiteral("format"), QStringLiteral("pdf")},
+                                                {QStringLiteral("paperSize"), QStringLiteral("A6")},
+                                                {QStringLiteral("parcels"), parcels}});
     // Whatever DPD answers below 400 becomes "awb.pdf"; an error status leaves the previous
     // label in place.
     const QString filePath = homeFilePath(QStringLiteral("awb.pdf"));
@@ -39,10 +35,12 @@ QString TfmxProcAWB::fncDPDStergeAWB(const QString &pClientID, const QString &pU
                                      const QString &pURL, const QString &pNrAWB)
 {
     Q_UNUSED(pClientID);
-    const QString url = pURL + QStringLiteral("username=") + encoded(pUserName) + QStringLiteral("&password=")
-                        + encoded(pUserPass) + QStringLiteral("&shipmentId=") + encoded(pNrAWB)
-                        + QStringLiteral("&comment=CancelAwb");
-    prepareRest(url, QString(), RestMethod::Get);
+    // The whole address is the base; its query fields follow pURL's query mark.
+    prepareRest(pURL, QString(), RestMethod::Get);
+    RESTRequest1.addParam(QStringLiteral("username"), pUserName, RestParamKind::Query);
+    RESTRequest1.addParam(QStringLiteral("password"), pUserPass, RestParamKind::Query);
+    RESTRequest1.addParam(QStringLiteral("shipmentId"), pNrAWB, RestParamKind::Query);
+    RESTRequest1.addParam(QStringLiteral("comment"), QStringLiteral("CancelAwb"), RestParamKind::Query);
     RESTRequest1.execute();
     if (RESTResponse1.statusCode() != 200)
         throw AppError(QStringLiteral("StatusCode=%1").arg(RESTResponse1.statusCode()));

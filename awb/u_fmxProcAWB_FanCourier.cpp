@@ -42,23 +42,52 @@ namespace
         return page;
     }
 
-    // The multipart body of both label requests.
+    // FanCourier's requests carry the same three account fields in two orders, each fixed
+    // for its request: "username", "user_pass", "client_id" for the labels, the status and
+    // the Base64 label; "username", "client_id", "user_pass" for the import and the
+    // cancellation. Both orders are kept as they are; this is the one place that writes them.
+    enum class AccountOrder { PassThenClient, ClientThenPass };
+
+    template<typename AddField>
+    void addAccountFields(AddField add, AccountOrder order, const QString &clientId, const QString &userName,
+                          const QString &userPass)
+    {
+        add(QStringLiteral("username"), userName);
+        if (order == AccountOrder::ClientThenPass)
+            add(QStringLiteral("client_id"), clientId);
+        add(QStringLiteral("user_pass"), userPass);
+        if (order == AccountOrder::PassThenClient)
+            add(QStringLiteral("client_id"), clientId);
+    }
+
+    // Adds text parts to a multipart body.
+    auto textPartsOf(QpMultipartForm &form)
+    {
+        return [&form](const QString &name, const QString &value) { form.addText(name, value); };
+    }
+
+    // A multipart body that starts with the account fields in the given order.
+    QpMultipartForm accountForm(AccountOrder order, const QString &clientId, const QString &userName, const QString &userPass)
+    {
+        QpMultipartForm form;
+        addAccountFields(textPartsOf(form), order, clientId, userName, userPass);
+        return form;
+    }
+
+    // The multipart body of both label requests: the AWB number, then the account.
     QpMultipartForm labelForm(const QString &clientId, const QString &userName, const QString &userPass, const QString &awb)
     {
         QpMultipartForm form;
         form.addText(QStringLiteral("nr"), awb);
-        form.addText(QStringLiteral("username"), userName);
-        form.addText(QStringLiteral("user_pass"), userPass);
-        form.addText(QStringLiteral("client_id"), clientId);
+        addAccountFields(textPartsOf(form), AccountOrder::PassThenClient, clientId, userName, userPass);
         return form;
     }
 
     // The account fields that open the form-encoded requests to the fixed address.
-    void addAccountFields(RestRequest &request, const QString &clientId, const QString &userName, const QString &userPass)
+    void addAccountForm(RestRequest &request, const QString &clientId, const QString &userName, const QString &userPass)
     {
-        request.addParam(QStringLiteral("username"), userName, RestParamKind::Form);
-        request.addParam(QStringLiteral("user_pass"), userPass, RestParamKind::Form);
-        request.addParam(QStringLiteral("client_id"), clientId, RestParamKind::Form);
+        addAccountFields([&request](const QString &name, const QString &value) { request.addParam(name, value, RestParamKind::Form); },
+                         AccountOrder::PassThenClient, clientId, userName, userPass);
     }
 }
 
@@ -82,7 +111,6 @@ QString TfmxProcAWB::fncFanCourierScrieAWB(
     const QString &pLungimePachet, const QString &pRestituire, const QString &pCentruCost, const QString &pOptiuni,
     const QString &pPacking, const QString &pDatePersonale)
 {
-    const QString url = pURL + QStringLiteral("/import_awb_integrat.php");
     const QString localitate = pJudet == QLatin1String("Bucuresti") ? QStringLiteral("Bucuresti") : pLocalitatea;
 
     const QStringList fields{pTipServiciu, pBanca, pIBAN, pNrPlicuri, pNrColete, pGreutate, pPlataExpeditie,
@@ -107,18 +135,15 @@ QString TfmxProcAWB::fncFanCourierScrieAWB(
     const QString filePath = homeFilePath(fileName);
     writeTextLines(filePath, {QString(29, u','), quoted.join(u',')});
 
-    QpMultipartForm form;
-    form.addText(QStringLiteral("username"), pUserName);
-    form.addText(QStringLiteral("client_id"), pClientID);
-    form.addText(QStringLiteral("user_pass"), pUserPass);
+    QpMultipartForm form = accountForm(AccountOrder::ClientThenPass, pClientID, pUserName, pUserPass);
     form.addFile(QStringLiteral("fisier"), filePath, QpMultipartForm::contentTypeFor(fileName));
-    return form.post(url, httpTimeouts).text();
+    return form.post(pURL, QStringLiteral("/import_awb_integrat.php"), httpTimeouts).text();
 }
 
 QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const QString &pUserName,
                                                 const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
 {
-    const QString page = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL + QStringLiteral("/view_awb_integrat.php"), httpTimeouts).text();
+    const QString page = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL, QStringLiteral("/view_awb_integrat.php"), httpTimeouts).text();
     const QString filePath = homeFilePath(QStringLiteral("awb.html"));
     writeTextLines(filePath, {rewriteLabelLinks(page, fanCourierBase())});
     return filePath;
@@ -127,7 +152,7 @@ QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const 
 QString TfmxProcAWB::fncFanCourierPrintAWB(const QString &pClientID, const QString &pUserName,
                                            const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
 {
-    const QByteArray pdf = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL + QStringLiteral("/view_awb_integrat_pdf.php"), httpTimeouts).body;
+    const QByteArray pdf = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL, QStringLiteral("/view_awb_integrat_pdf.php"), httpTimeouts).body;
     const QString filePath = homeFilePath(QStringLiteral("awb.pdf"));
     writeBinaryFile(filePath, pdf);
     return filePath;
@@ -138,7 +163,7 @@ QString TfmxProcAWB::fncFanCourierPrintAWBb64(const QString &pClientID, const QS
 {
     Q_UNUSED(pURL);
     prepareRest(fanCourierBase(), QStringLiteral("view_awb_integrat_pdf.php"), RestMethod::Post);
-    addAccountFields(RESTRequest1, pClientID, pUserName, pUserPass);
+    addAccountForm(RESTRequest1, pClientID, pUserName, pUserPass);
     RESTRequest1.addParam(QStringLiteral("nr"), pNrAWB, RestParamKind::Form);
     try {
         RESTRequest1.execute();
@@ -155,7 +180,7 @@ QString TfmxProcAWB::fncFanCourierGetStatusAWB(const QString &pClientID, const Q
 {
     Q_UNUSED(pURL);
     prepareRest(fanCourierBase(), QStringLiteral("awb_tracking_integrat.php"), RestMethod::Post);
-    addAccountFields(RESTRequest1, pClientID, pUserName, pUserPass);
+    addAccountForm(RESTRequest1, pClientID, pUserName, pUserPass);
     RESTRequest1.addParam(QStringLiteral("AWB"), pNrAWB, RestParamKind::Form);
     RESTRequest1.addParam(QStringLiteral("display_mode"), QStringLiteral("3"), RestParamKind::Form);
     RESTRequest1.execute();
@@ -167,12 +192,9 @@ QString TfmxProcAWB::fncFanCourierGetStatusAWB(const QString &pClientID, const Q
 QString TfmxProcAWB::fncFanCourierStergeAWB(const QString &pClientID, const QString &pUserName,
                                             const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
 {
-    QpMultipartForm form;
-    form.addText(QStringLiteral("username"), pUserName);
-    form.addText(QStringLiteral("client_id"), pClientID);
-    form.addText(QStringLiteral("user_pass"), pUserPass);
+    QpMultipartForm form = accountForm(AccountOrder::ClientThenPass, pClientID, pUserName, pUserPass);
     form.addText(QStringLiteral("AWB"), pNrAWB);
-    const QString reply = form.post(pURL + QStringLiteral("/delete_awb_integrat.php"), httpTimeouts).text();
+    const QString reply = form.post(pURL, QStringLiteral("/delete_awb_integrat.php"), httpTimeouts).text();
     if (reply == pNrAWB + QStringLiteral(" DELETED")) {
         removeFromRegister(pNrAWB, QStringLiteral("FanCourier"));
         return QStringLiteral("OK");

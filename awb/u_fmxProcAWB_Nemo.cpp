@@ -7,8 +7,6 @@
 #include "platform/core/HomeFolder.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/TextFile.h"
-#include "platform/net/HttpGet.h"
-#include "platform/net/UrlEncoding.h"
 
 namespace
 {
@@ -38,10 +36,12 @@ QString TfmxProcAWB::fncNemoPrintAWB_html(const QString &pURL, const QString &pU
 
 QString TfmxProcAWB::fncNemoPrintAWB(const QString &pURL, const QString &pUserPass, const QString &pNrAWB)
 {
-    const QString url = pURL + QStringLiteral("/print?api_key=") + QString::fromLatin1(percentEncode(pUserPass))
-                        + QStringLiteral("&awbno=") + QString::fromLatin1(percentEncode(pNrAWB))
-                        + QStringLiteral("&pdf=true");
-    const QByteArray pdf = httpGet(url, httpTimeouts).body;
+    // Not on the shared REST components: a request of its own, failing from status 400 on.
+    StandaloneRequest label(pURL, QStringLiteral("/print"), RestMethod::Get, httpTimeouts);
+    label.request().addParam(QStringLiteral("api_key"), pUserPass, RestParamKind::Query);
+    label.request().addParam(QStringLiteral("awbno"), pNrAWB, RestParamKind::Query);
+    label.request().addParam(QStringLiteral("pdf"), QStringLiteral("true"), RestParamKind::Query);
+    const QByteArray pdf = label.send().body;
     const QString filePath = homeFilePath(QStringLiteral("Awb_") + pNrAWB + QStringLiteral(".pdf"));
     writeBinaryFile(filePath, pdf);
     return filePath;

@@ -5,6 +5,7 @@
 #include "platform/core/HomeFolder.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/TextFile.h"
+#include "platform/net/UrlEncoding.h"
 
 void TfmxProcAWB::GetTokenSameDay()
 {
@@ -14,8 +15,8 @@ void TfmxProcAWB::GetTokenSameDay()
         dsFirmaServiciiWeb.close();
         throw AppError(QStringLiteral("Nu aveti setate credentiale pentru firma de curier SameDay."));
     }
-    vBaseUrlSameDay = dsFirmaServiciiWeb.field(QStringLiteral("protocol_transmisie")).asString() + QStringLiteral("://")
-                      + dsFirmaServiciiWeb.field(QStringLiteral("adresa_ip")).asString();
+    vBaseUrlSameDay = serviceAddress(dsFirmaServiciiWeb.field(QStringLiteral("protocol_transmisie")).asString(),
+                                     dsFirmaServiciiWeb.field(QStringLiteral("adresa_ip")).asString());
 
     prepareRest(vBaseUrlSameDay, QStringLiteral("api/authenticate"), RestMethod::Post);
     RESTRequest1.addParam(QStringLiteral("X-AUTH-USERNAME"), dsFirmaServiciiWeb.field(QStringLiteral("user_name")).asString(),

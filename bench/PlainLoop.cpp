@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include <libpq-fe.h>
+
 const QString kKeystrokePrefixes[2] = {QStringLiteral("fa"), QStringLiteral("far")};
 
-void plainPrefixLoop(benchmark::State &state, PGresult *res)
+void plainPrefixLoop(benchmark::State &state, const PgResult &result)
 {
+    PGresult *res = result.get();
     const int rows = PQntuples(res);
     const int column = PQfnumber(res, "partener");
     std::vector<int> visible;
@@ -20,5 +23,4 @@ void plainPrefixLoop(benchmark::State &state, PGresult *res)
         benchmark::DoNotOptimize(visible.data());
     }
     state.counters["rows"] = double(visible.size());
-    PQclear(res);
 }

@@ -19,6 +19,7 @@
 #include "platform/core/AppError.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/PgQuery.h"
+#include "platform/db/PgResult.h"
 #include "platform/ui/DataSetTableModel.h"
 #include "bench/PlainLoop.h"
 #include "bench/RatioReporter.h"
@@ -44,11 +45,10 @@ namespace
         {
             const QByteArray info = QStringLiteral("host='%1' port=%2 dbname=postgres user=postgres").arg(socketDir).arg(port).toUtf8();
             PGconn *conn = PQconnectdb(info.constData());
-            PGresult *res = PQexec(conn, sql.toUtf8().constData());
-            const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+            const PgResult res(PQexec(conn, sql.toUtf8().constData()));
+            const bool ok = PQresultStatus(res.get()) == PGRES_COMMAND_OK;
             if (!ok)
                 std::fprintf(stderr, "%s\n", PQerrorMessage(conn));
-            PQclear(res);
             PQfinish(conn);
             if (!ok)
                 std::exit(1);
@@ -104,13 +104,13 @@ namespace
         query.setOnFilterRecord([](PgQuery *dataSet, bool &) { dataSet->setFilterCaseInsensitive(true); });
     }
 
-    PGresult *bareFetch()
+    PgResult bareFetch()
     {
         const QByteArray sql = QByteArray(kStatement).replace(":pDataIncep", "$1");
         const QByteArray start = kStart.toString(Qt::ISODate).toLatin1();
         const char *values[] = {start.constData()};
-        PGresult *res = PQexecParams(g_connection->handle(), sql.constData(), 1, nullptr, values, nullptr, nullptr, 0);
-        if (PQresultStatus(res) != PGRES_TUPLES_OK || PQntuples(res) != kDocuments)
+        PgResult res(PQexecParams(g_connection->handle(), sql.constData(), 1, nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK || PQntuples(res.get()) != kDocuments)
             std::abort();
         return res;
     }
@@ -118,9 +118,8 @@ namespace
     void BM_Load_BareLibpq(benchmark::State &state)
     {
         for (auto _ : state) {
-            PGresult *res = bareFetch();
-            benchmark::DoNotOptimize(PQntuples(res));
-            PQclear(res);
+            const PgResult res = bareFetch();
+            benchmark::DoNotOptimize(PQntuples(res.get()));
         }
     }
 

@@ -28,6 +28,7 @@
 #include "documents/u_wAwbUnDoc.h"
 #include "login/u_dmCon.h"
 #include "platform/core/AppError.h"
+#include "platform/db/PgResult.h"
 
 namespace
 {
@@ -76,14 +77,14 @@ namespace
         return sql.toUtf8();
     }
 
-    PGresult *bareFetch()
+    PgResult bareFetch()
     {
         static const QByteArray sql = dsDocStatement();
         const QByteArray start = kStart.toString(Qt::ISODate).toLatin1();
         const char *values[] = {start.constData()};
-        PGresult *res = PQexecParams(dmCon->conZub.handle(), sql.constData(), 1, nullptr, values, nullptr, nullptr, 0);
-        if (PQresultStatus(res) != PGRES_TUPLES_OK || PQntuples(res) != kDocuments) {
-            std::fprintf(stderr, "bare fetch: %s\n", PQresultErrorMessage(res));
+        PgResult res(PQexecParams(dmCon->conZub.handle(), sql.constData(), 1, nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK || PQntuples(res.get()) != kDocuments) {
+            std::fprintf(stderr, "bare fetch: %s\n", PQresultErrorMessage(res.get()));
             std::abort();
         }
         return res;
@@ -106,9 +107,8 @@ namespace
     void BM_Search_BareLibpq(benchmark::State &state)
     {
         for (auto _ : state) {
-            PGresult *res = bareFetch();
-            benchmark::DoNotOptimize(PQntuples(res));
-            PQclear(res);
+            const PgResult res = bareFetch();
+            benchmark::DoNotOptimize(PQntuples(res.get()));
         }
     }
 

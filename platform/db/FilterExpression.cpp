@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 
 #include "platform/core/AppError.h"
-#include "platform/db/PgQuery.h"
 
 namespace
 {
@@ -99,7 +98,7 @@ namespace
     }
 }
 
-std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, const PgQuery &query)
+std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, const FilterSource &source)
 {
     auto expr = std::unique_ptr<FilterExpression>(new FilterExpression);
     Lexer lex(text);
@@ -107,10 +106,10 @@ std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, c
     const QString name = lex.word();
     if (name.isEmpty())
         invalid(text);
-    expr->m_column = query.fieldIndex(name);
+    expr->m_column = source.filterFieldIndex(name);
     if (expr->m_column < 0)
         throw DbError(QStringLiteral("Field '%1' not found").arg(name));
-    const FieldType type = query.fieldDef(expr->m_column).type;
+    const FieldType type = source.filterFieldType(expr->m_column);
 
     if (lex.keyword(u"like")) {
         if (!lex.quoted(expr->m_literal))
@@ -167,25 +166,25 @@ std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, c
     return expr;
 }
 
-bool FilterExpression::matches(const PgQuery &query, int rawRow, bool caseInsensitive) const
+bool FilterExpression::matches(const FilterSource &source, int rawRow, bool caseInsensitive) const
 {
     bool result = false;
-    if (!testPrefixOfServerText(query, rawRow, caseInsensitive, result))
-        result = test(query.rawValue(rawRow, m_column), caseInsensitive);
+    if (!testPrefixOfServerText(source, rawRow, caseInsensitive, result))
+        result = test(source.filterValue(rawRow, m_column), caseInsensitive);
     return m_negate ? !result : result;
 }
 
-bool FilterExpression::testPrefixOfServerText(const PgQuery &query, int rawRow, bool caseInsensitive, bool &result) const
+bool FilterExpression::testPrefixOfServerText(const FilterSource &source, int rawRow, bool caseInsensitive, bool &result) const
 {
     // The filter window's keystrokes test a text column's prefix on every row: read only as
     // much of the server's text as the prefix can cover, without building a value.
     const bool prefix = m_kind == Kind::Prefix || (m_kind == Kind::Like && m_simplePrefix);
-    if (!prefix || query.fieldDef(m_column).type != FieldType::String)
+    if (!prefix || source.filterFieldType(m_column) != FieldType::String)
         return false;
     const char *data = nullptr;
     int length = 0;
     bool isNull = false;
-    if (!query.serverText(rawRow, m_column, data, length, isNull))
+    if (!source.filterServerText(rawRow, m_column, data, length, isNull))
         return false;
     if (isNull) {
         result = false;

@@ -87,28 +87,28 @@ namespace
     }
 }
 
-PGresult *PgConnection::execute(const PgStatement &statement, const PgParams &params)
+PgResult PgConnection::execute(const PgStatement &statement, const PgParams &params)
 {
     PGconn *conn = handle();
     std::vector<const char *> pointers;
     const std::vector<QByteArray> texts = params.bind(statement, pointers);
-    PGresult *res = PQexecParams(conn, statement.preparedSql().constData(), int(pointers.size()), nullptr,
-                                 pointers.data(), nullptr, nullptr, 0);
+    PgResult result(PQexecParams(conn, statement.preparedSql().constData(), int(pointers.size()), nullptr,
+                                 pointers.data(), nullptr, nullptr, 0));
+    PGresult *res = result.get();
     const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         const QString message = resultError(conn, res);
-        if (res)
-            PQclear(res);
+        result.reset();
         if (PQstatus(conn) != CONNECTION_OK)
             close();
         throw DbError(message);
     }
-    return res;
+    return result;
 }
 
 void PgConnection::executeCommand(const QString &sql)
 {
     PgStatement statement;
     statement.setSql(sql);
-    PQclear(execute(statement, PgParams()));
+    execute(statement, PgParams());
 }

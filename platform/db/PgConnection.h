@@ -2,8 +2,9 @@
 
 #include <QString>
 
+#include "platform/db/PgResult.h"
+
 typedef struct pg_conn PGconn;
-typedef struct pg_result PGresult;
 
 class PgStatement;
 class PgParams;
@@ -38,9 +39,9 @@ public:
     // The open connection; connects first when needed. Raises DbError with the driver's message.
     PGconn *handle();
 
-    // Runs a statement with its parameters bound; the caller owns the result (PQclear).
+    // Runs a statement with its parameters bound and hands over its result.
     // Raises DbError with the server's message when the statement fails.
-    PGresult *execute(const PgStatement &statement, const PgParams &params);
+    PgResult execute(const PgStatement &statement, const PgParams &params);
     // Runs a statement without parameters and discards its result.
     void executeCommand(const QString &sql);
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "platform/core/AppError.h"
+#include "platform/core/NumberText.h"
 #include "platform/db/PgQuery.h"
 
 FieldType fieldTypeFromOid(unsigned oid)
@@ -64,7 +65,7 @@ QString variantAsText(const QVariant &value)
     const QLocale locale;
     switch (value.typeId()) {
     case QMetaType::Double:
-        return locale.toString(value.toDouble(), 'g', 15);
+        return generalNumberText(value.toDouble());
     case QMetaType::LongLong:
     case QMetaType::Int:
         return QString::number(value.toLongLong());

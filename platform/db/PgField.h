@@ -60,5 +60,6 @@ private:
     int m_column;
 };
 
-// Text form of a value the way the process locale writes it (numbers, dates).
+// Text form of a value the way the process locale writes it: numbers as generalNumberText
+// (no thousands separator), dates in the short date format.
 QString variantAsText(const QVariant &value);

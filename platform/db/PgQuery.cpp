@@ -39,8 +39,8 @@ void PgQuery::fetch()
 {
     if (!m_connection)
         throw DbError(QStringLiteral("%1: no connection").arg(objectName()));
-    PGresult *res = m_connection->execute(m_statement, m_params);
-    std::shared_ptr<PGresult> result(res, PQclear);
+    PgResult result = m_connection->execute(m_statement, m_params);
+    PGresult *res = result.get();
     std::vector<FieldDef> fields;
     const int columns = PQnfields(res);
     fields.reserve(size_t(columns));
@@ -528,7 +528,7 @@ QString PgQuery::sourceTableName(unsigned tableOid)
     statement.setSql(QStringLiteral("select :oid::oid::regclass::text"));
     PgParams params;
     params.setValue(QStringLiteral("oid"), QString::number(tableOid));
-    std::unique_ptr<PGresult, void (*)(PGresult *)> res(m_connection->execute(statement, params), PQclear);
+    const PgResult res = m_connection->execute(statement, params);
     return QString::fromUtf8(PQgetvalue(res.get(), 0, 0));
 }
 
@@ -556,7 +556,7 @@ void PgQuery::post()
     PgStatement statement;
     statement.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
                          .arg(sourceTableName(tableOid), columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
-    PQclear(m_connection->execute(statement, params));
+    m_connection->execute(statement, params);
     resetRows([this] {
         m_appended.push_back(m_pending);
         m_inserting = false;

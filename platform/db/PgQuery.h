@@ -9,12 +9,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/db/FilterExpression.h"
 #include "platform/db/PgField.h"
 #include "platform/db/PgParams.h"
+#include "platform/db/PgResult.h"
 
-class FilterExpression;
 class PgConnection;
-typedef struct pg_result PGresult;
 
 // A query over a PgConnection that keeps its fetched rows in memory, like the data-access
 // components the windows are built on: named parameters, a current row, fields by name,
@@ -22,7 +22,7 @@ typedef struct pg_result PGresult;
 // values (ticks such as "selected"), and append/post that inserts one row.
 //
 // Rows are read lazily from libpq's result, so opening costs no more than the fetch itself.
-class PgQuery : public QObject
+class PgQuery : public QObject, private FilterSource
 {
     Q_OBJECT
 
@@ -119,7 +119,15 @@ signals:
     void valueEdited(int row, int column);
 
 private:
-    friend class FilterExpression;
+    // What the local filter reads.
+    int filterFieldIndex(const QString &name) const override { return fieldIndex(name); }
+    FieldType filterFieldType(int column) const override { return fieldDef(column).type; }
+    QVariant filterValue(int rawRow, int column) const override { return rawValue(rawRow, column); }
+    bool filterServerText(int rawRow, int column, const char *&data, int &length, bool &isNull) const override
+    {
+        return serverText(rawRow, column, data, length, isNull);
+    }
+
     int rawRowCount() const;
     int rawRow(int visibleRow) const;
     QVariant rawValue(int rawRow, int column) const;
@@ -143,7 +151,7 @@ private:
     PgParams m_params;
     bool m_active = false;
 
-    std::shared_ptr<PGresult> m_result;
+    PgResult m_result;
     int m_resultRows = 0;
     std::vector<FieldDef> m_fields;
     QStringList m_fieldOrder;

@@ -1,7 +1,5 @@
 #include "platform/db/PgSQL.h"
 
-#include <memory>
-
 #include <libpq-fe.h>
 
 #include "platform/core/AppError.h"
@@ -10,19 +8,17 @@
 
 namespace
 {
-    using ResultPtr = std::unique_ptr<PGresult, void (*)(PGresult *)>;
-
-    ResultPtr run(PgConnection *connection, const PgStatement &statement, const PgParams &params)
+    PgResult run(PgConnection *connection, const PgStatement &statement, const PgParams &params)
     {
         if (!connection)
             throw DbError(QStringLiteral("No connection for statement: %1").arg(statement.sql()));
-        return ResultPtr(connection->execute(statement, params), PQclear);
+        return connection->execute(statement, params);
     }
 }
 
 int PgSQL::execute()
 {
-    const ResultPtr res = run(m_connection, m_statement, m_params);
+    const PgResult res = run(m_connection, m_statement, m_params);
     return QByteArray(PQcmdTuples(res.get())).toInt();
 }
 
@@ -50,7 +46,7 @@ double PgOutParam::asFloat() const
 
 void PgStoredProc::execute()
 {
-    const ResultPtr res = run(m_connection, m_statement, m_params);
+    const PgResult res = run(m_connection, m_statement, m_params);
     m_out.clear();
     if (PQntuples(res.get()) == 0)
         return;

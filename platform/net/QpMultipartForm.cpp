@@ -10,6 +10,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/net/QuotedPrintable.h"
+#include "platform/net/RestClient.h"
 
 namespace
 {
@@ -40,10 +41,8 @@ QString QpMultipartForm::contentTypeFor(const QString &fileName)
     return type.isValid() && !type.isDefault() ? type.name() : QStringLiteral("application/octet-stream");
 }
 
-HttpReply QpMultipartForm::post(const QString &url, const HttpTimeouts &timeouts) const
+curl_mime *QpMultipartForm::buildMime(CURL *curl) const
 {
-    CurlSession session;
-    CURL *curl = session.handle();
     std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(curl));
     for (const Part &p : m_parts) {
         curl_mimepart *part = curl_mime_addpart(mime.get());
@@ -63,13 +62,12 @@ HttpReply QpMultipartForm::post(const QString &url, const HttpTimeouts &timeouts
             curl_mime_headers(part, partHeader("Content-Transfer-Encoding: binary"), 1);
         }
     }
-    session.setUrl(url.toUtf8());
-    session.setTimeouts(timeouts);
-    session.setHeaders({});
-    session.captureBody();
-    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
-    session.perform();
-    const HttpReply reply = session.reply();
-    failOnStatusFrom(reply, 400);
-    return reply;
+    return mime.release();
+}
+
+HttpReply QpMultipartForm::post(const QString &baseUrl, const QString &resource, const HttpTimeouts &timeouts) const
+{
+    StandaloneRequest post(baseUrl, resource, RestMethod::Post, timeouts);
+    post.request().setMultipartBody(*this);
+    return post.send();
 }

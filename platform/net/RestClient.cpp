@@ -47,18 +47,12 @@ QString RestRequest::fullUrl() const
         if (p.kind == RestParamKind::UrlSegment)
             resource.replace(u'{' + p.name + u'}', QString::fromLatin1(percentEncode(p.value)));
     }
-    QString url = joinAddress(m_client->baseUrl(), resource);
-    QByteArray query;
+    QueryFields query;
     for (const Param &p : m_params) {
-        if (p.kind == RestParamKind::Query || (p.kind == RestParamKind::Form && formInQuery())) {
-            if (!query.isEmpty())
-                query += '&';
-            query += percentEncode(p.name) + '=' + percentEncode(p.value);
-        }
+        if (p.kind == RestParamKind::Query || (p.kind == RestParamKind::Form && formInQuery()))
+            query.append({p.name, p.value});
     }
-    if (!query.isEmpty())
-        url += (url.contains(u'?') ? u'&' : u'?') + QString::fromLatin1(query);
-    return url;
+    return addressWithQuery(joinAddress(m_client->baseUrl(), resource), query);
 }
 
 void RestRequest::execute()
@@ -91,7 +85,9 @@ void RestRequest::execute()
     std::unique_ptr<curl_mime, MimeDeleter> mime;
     QByteArray body;
     bool hasBody = m_method == RestMethod::Post || m_method == RestMethod::Put;
-    if (bodyOnly > 1 || (bodyOnly > 0 && formFields > 0)) {
+    if (m_multipartBody) {
+        mime.reset(m_multipartBody->buildMime(curl));
+    } else if (bodyOnly > 1 || (bodyOnly > 0 && formFields > 0)) {
         mime.reset(curl_mime_init(curl));
         for (const Param *p : bodyFields) {
             curl_mimepart *part = curl_mime_addpart(mime.get());
@@ -133,4 +129,20 @@ void RestRequest::execute()
     const HttpReply reply = session.reply();
     failOnStatusFrom(reply, 500);
     m_response->setReply(reply);
+}
+
+StandaloneRequest::StandaloneRequest(const QString &baseUrl, const QString &resource, RestMethod method,
+                                     const HttpTimeouts &timeouts)
+{
+    m_client.setBaseUrl(baseUrl);
+    m_client.setTimeouts(timeouts);
+    m_request.setResource(resource);
+    m_request.setMethod(method);
+}
+
+HttpReply StandaloneRequest::send()
+{
+    m_request.execute();
+    failOnStatusFrom(m_response.reply(), 400);
+    return m_response.reply();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QString>
 
 #include "platform/net/CurlSession.h"
-
-class RestResponse;
+#include "platform/net/QpMultipartForm.h"
+#include "platform/net/RestResponse.h"
 
 // The base address of REST requests and their time-outs (30 s to connect, 30 s to read).
 class RestClient
@@ -52,8 +53,14 @@ public:
     void setMethod(RestMethod method) { m_method = method; }
     RestMethod method() const { return m_method; }
 
-    void clearParams() { m_params.clear(); }
+    void clearParams()
+    {
+        m_params.clear();
+        m_multipartBody.reset();
+    }
     void addParam(const QString &name, const QString &value, RestParamKind kind);
+    // A quoted-printable multipart body in place of any body fields.
+    void setMultipartBody(const QpMultipartForm &form) { m_multipartBody = form; }
 
     // The address the request goes to, with its query string.
     QString fullUrl() const;
@@ -73,4 +80,22 @@ private:
     QString m_resource;
     RestMethod m_method = RestMethod::Get;
     std::vector<Param> m_params;
+    std::optional<QpMultipartForm> m_multipartBody;
+};
+
+// A request with a client and response of its own, for the requests that share no REST
+// components (the multipart posts, the NemoExpres PDF label). send() fails on a reply status
+// of 400 or above with the reply's status line; lower statuses come back with the reply.
+class StandaloneRequest
+{
+public:
+    StandaloneRequest(const QString &baseUrl, const QString &resource, RestMethod method, const HttpTimeouts &timeouts);
+
+    RestRequest &request() { return m_request; }
+    HttpReply send();
+
+private:
+    RestClient m_client;
+    RestResponse m_response;
+    RestRequest m_request{&m_client, &m_response};
 };

@@ -15,6 +15,7 @@ public:
     QString content() const { return m_reply.text(); }
     QByteArray rawBytes() const { return m_reply.body; }
     QByteArray headerValue(const QByteArray &name) const { return m_reply.headerValue(name); }
+    const HttpReply &reply() const { return m_reply; }
 
     void setReply(const HttpReply &reply) { m_reply = reply; }
     void clear() { m_reply = HttpReply(); }

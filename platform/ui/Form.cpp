@@ -1,7 +1,9 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QWindow>
 
 #include "platform/ui/HandlerGuard.h"
 
@@ -17,6 +19,21 @@ Form::Form(QWidget *parent)
 
 void Form::showNonModal()
 {
+    // A window shown non-modally from within a modal one (a lookup's filter window) must
+    // still take input: the modal window blocks every window that is not its own, so this
+    // one becomes its transient child for the showing. Without a modal window it stands alone.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == this)
+        modal = nullptr;
+    create();
+    QWindow *window = windowHandle();
+    QWindow *owner = modal ? modal->windowHandle() : nullptr;
+    if (window && window->transientParent() != owner) {
+        // Whether a window is blocked is settled when it is shown.
+        if (isVisible())
+            hide();
+        window->setTransientParent(owner);
+    }
     show();
     raise();
     activateWindow();

@@ -60,6 +60,11 @@ QStringList AwbDbFixture::sql(const QString &statement) const
     return m_db->execCompany(statement);
 }
 
+QStringList AwbDbFixture::genSql(const QString &statement) const
+{
+    return m_db->execGen(statement);
+}
+
 QString AwbDbFixture::value(const QString &statement) const
 {
     const QStringList rows = sql(statement);

@@ -36,6 +36,8 @@ public:
     void reset();
 
     QStringList sql(const QString &statement) const;
+    // Runs SQL in the nomenclature database (the courier locality lists).
+    QStringList genSql(const QString &statement) const;
     QString value(const QString &statement) const;
 
     // A document; extra columns and their SQL values are optional ("partener, magazie_sursa", "'A', 'M01'").

@@ -1,5 +1,12 @@
 #include "tests/fakes/FakeCouriers.h"
 
+QByteArray dpdShipmentReply()
+{
+    return "{\"id\":\"80912345678\",\"parcels\":[{\"seqNo\":1,\"id\":\"80912345678\"},{\"seqNo\":2,\"id\":\"80912345679\"}],"
+           "\"pickupDate\":\"2026-12-14\",\"deliveryDeadline\":\"2026-12-16T19:00:00+02:00\","
+           "\"price\":{\"amount\":10.0,\"vat\":1.9,\"total\":11.9,\"currency\":\"RON\"}}";
+}
+
 QByteArray fakePdf(const QByteArray &label)
 {
     static const char tail[] = "\n\x00\x01\xFF%%EOF\n";  // binary bytes, a NUL among them
@@ -35,6 +42,7 @@ QByteArray FakeFanCourier::labelHtml()
 FakeDpd::FakeDpd(Scheme scheme)
     : FakeHttpServer(scheme)
 {
+    reply("GET", "/shipment", {200, "application/json", dpdShipmentReply()});
     reply("GET", "/print", {200, "application/pdf", fakePdf("DPD")});
     reply("GET", "/shipment/cancel", {200, "application/json", "{}"});
 }
@@ -57,6 +65,11 @@ FakeSameDay::FakeSameDay(Scheme scheme)
            "\"statusLabel\":\"Emis\",\"statusState\":\"AWB Emis\",\"statusDate\":\"2026-12-12T09:37:28+0200\","
            "\"county\":\"Cluj\",\"reason\":\"\",\"transitLocation\":\"\"},\"parcelsStatus\":[],\"expeditionHistory\":[]}"});
     reply("DELETE", "/api/awb/([^/]+)", {204, "", ""});
+    reply("POST", "/api/awb",
+          {201, "application/json",
+           "{\"awbNumber\":\"1SDY241067423\",\"awbCost\":12.34,\"parcels\":[{\"position\":1,"
+           "\"awbNumber\":\"1SDY241067423001\"},{\"position\":2,\"awbNumber\":\"1SDY241067423002\"}],"
+           "\"pdfLink\":\"https://sameday.example.ro/awb/1SDY241067423.pdf\"}"});
 }
 
 FakeNemo::FakeNemo(Scheme scheme)
@@ -72,4 +85,6 @@ FakeNemo::FakeNemo(Scheme scheme)
            "{\"status\":\"done\",\"data\":{\"no\":\"5001234567\",\"status\":\"livrat\",\"date\":1765530000,"
            "\"code\":\"\",\"location\":\"Cluj-Napoca\"}}"});
     reply("GET", "/change_status", {200, "application/json", "{\"status\":\"done\",\"message\":\"\",\"data\":null}"});
+    reply("POST", "/create_awb",
+          {200, "application/json", "{\"status\":\"done\",\"message\":\"\",\"data\":{\"no\":\"5001234567\"}}"});
 }

@@ -13,14 +13,18 @@ public:
     static QByteArray labelHtml();
 };
 
-// DPD: label PDF of the parcels, cancellation.
+// DPD: shipment creation (the reply of dpdShipmentReply()), label PDF of the parcels,
+// cancellation.
 class FakeDpd : public FakeHttpServer
 {
 public:
     explicit FakeDpd(Scheme scheme = Scheme::Http);
 };
 
-// SameDay: authentication, label download, status, deletion.
+// DPD's creation reply: shipment 80912345678 with parcels 80912345678 and 80912345679.
+QByteArray dpdShipmentReply();
+
+// SameDay: authentication, AWB creation (201, two parcels), label download, status, deletion.
 class FakeSameDay : public FakeHttpServer
 {
 public:
@@ -28,7 +32,7 @@ public:
     QByteArray token = "sd-token-1";
 };
 
-// NemoExpres: HTML and PDF label, status, status change.
+// NemoExpres: AWB creation (200, number 5001234567), HTML and PDF label, status, status change.
 class FakeNemo : public FakeHttpServer
 {
 public:

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "platform/db/PgConnection.h"
+#include "platform/db/PgResult.h"
 
 #ifndef WZUBAWB_SOURCE_DIR
 #define WZUBAWB_SOURCE_DIR "."
@@ -59,7 +60,8 @@ TestDatabases::~TestDatabases()
 QStringList TestDatabases::exec(const QString &database, const QString &sql) const
 {
     PGconn *conn = superuserConnection(m_socketDir, m_port, database);
-    PGresult *res = PQexec(conn, sql.toUtf8().constData());
+    const PgResult result(PQexec(conn, sql.toUtf8().constData()));
+    PGresult *res = result.get();
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         qFatal("test database: %s\n%s", PQresultErrorMessage(res), sql.toUtf8().constData());
@@ -67,7 +69,6 @@ QStringList TestDatabases::exec(const QString &database, const QString &sql) con
     if (status == PGRES_TUPLES_OK && PQnfields(res) > 0)
         for (int r = 0; r < PQntuples(res); ++r)
             rows << (PQgetisnull(res, r, 0) ? QString() : QString::fromUtf8(PQgetvalue(res, r, 0)));
-    PQclear(res);
     PQfinish(conn);
     return rows;
 }

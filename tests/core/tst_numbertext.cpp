@@ -1,0 +1,66 @@
+#include <QTest>
+
+#include "platform/core/NumberText.h"
+#include "platform/db/PgField.h"
+#include "platform/net/UrlEncoding.h"
+
+// Numbers written as text, and the DPD free-text encoding.
+class NumberTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void generalNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("comma: decimals") << "ro_RO" << 12.5 << "12,5";
+        QTest::newRow("comma: no thousands separator") << "ro_RO" << 1234.5 << "1234,5";
+        QTest::newRow("comma: millions") << "ro_RO" << 1234567.25 << "1234567,25";
+        QTest::newRow("comma: whole") << "ro_RO" << 7.0 << "7";
+        QTest::newRow("comma: zero") << "ro_RO" << 0.0 << "0";
+        QTest::newRow("comma: negative zero") << "ro_RO" << -0.0 << "0";
+        QTest::newRow("comma: binary noise cut at 15 digits") << "ro_RO" << 0.1 + 0.2 << "0,3";
+        QTest::newRow("comma: computed parcel weight") << "ro_RO" << 0.5700000000000001 << "0,57";
+        QTest::newRow("comma: a third") << "ro_RO" << 1.0 / 3 << "0,333333333333333";
+        QTest::newRow("comma: negative") << "ro_RO" << -42.75 << "-42,75";
+        QTest::newRow("comma: 15 digits kept") << "ro_RO" << 123456789012345.0 << "123456789012345";
+        QTest::newRow("point locale") << "en_US" << 1234.5 << "1234.5";
+        QTest::newRow("german locale") << "de_DE" << 98765.4321 << "98765,4321";
+    }
+    void generalNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(generalNumberText(value), text);
+        // A double read from the database is shown the same way.
+        QCOMPARE(variantAsText(QVariant(value)), text);
+    }
+
+    void dpdFreeText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("encoded");
+
+        QTest::newRow("kept characters") << "AZaz09!$'()*-.@_" << QByteArray("AZaz09!$'()*-.@_");
+        QTest::newRow("blank as plus") << "Cutie carton" << QByteArray("Cutie+carton");
+        QTest::newRow("ampersand and plus") << "a&b+c" << QByteArray("a%26b%2Bc");
+        QTest::newRow("reserved characters") << "=?#/:;,~%\"" << QByteArray("%3D%3F%23%2F%3A%3B%2C%7E%25%22");
+        QTest::newRow("diacritics as UTF-8 bytes") << QString::fromUtf8("Bra\u0219ov \u0102") << QByteArray("Bra%C8%99ov+%C4%82");
+        QTest::newRow("line break") << "a\r\nb" << QByteArray("a%0D%0Ab");
+        QTest::newRow("empty") << "" << QByteArray();
+    }
+    void dpdFreeText()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(dpdFreeTextEncode(value), encoded);
+    }
+};
+
+QTEST_MAIN(NumberTextTest)
+#include "tst_numbertext.moc"
