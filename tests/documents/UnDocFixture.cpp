@@ -8,13 +8,34 @@
 #include "app/ApplicationInstances.h"
 #include "common/u_mFilterDs.h"
 #include "documents/u_wAwbUnDoc.h"
-#include "platform/ui/DataSetTableModel.h"
+#include "shipment/u_wAwbDpdTrimite.h"
+#include "shipment/u_wAwbFanCourierTrimite.h"
+#include "shipment/u_wAwbNemoTrimite.h"
+#include "shipment/u_wAwbSamedayTrimite.h"
+#include "shipment/u_wAwbTrimite.h"
+#include "shipment/u_wEuBanca.h"
+#include "shipment/u_wLocalitateJudetTara.h"
+#include "shipment/u_wLocalitatiFan.h"
+#include "shipment/u_wObservatii.h"
+#include "shipment/u_wTipPlata.h"
 #include "platform/ui/LinkGridToDataSource.h"
+#include "tests/documents/GridRows.h"
 
 UnDocFixture::UnDocFixture()
 {
+    // In the program's creation order (the base fixture's data modules come first here).
+    ApplicationInstances::create(wAwbFanCourierTrimite);
     ApplicationInstances::create(wAwbUnDoc);
+    ApplicationInstances::create(wAwbTrimite);
+    ApplicationInstances::create(wLocalitateJudetTara);
+    ApplicationInstances::create(wEuBanca);
+    ApplicationInstances::create(wTipPlata);
+    ApplicationInstances::create(wObservatii);
+    ApplicationInstances::create(wAwbDpdTrimite);
     ApplicationInstances::create(mFilterDs);
+    ApplicationInstances::create(wLocalitatiFan);
+    ApplicationInstances::create(wAwbSamedayTrimite);
+    ApplicationInstances::create(wAwbNemoTrimite);
     ApplicationInstances::linkAll();
 }
 
@@ -23,8 +44,17 @@ UnDocFixture::~UnDocFixture()
     ApplicationInstances::destroyAll();
 }
 
+void UnDocFixture::closeForms()
+{
+    for (Form *form : std::initializer_list<Form *>{wAwbTrimite, wAwbFanCourierTrimite, wAwbDpdTrimite, wAwbSamedayTrimite,
+                                                    wAwbNemoTrimite})
+        if (form->isVisible())
+            form->reject();
+}
+
 void UnDocFixture::reset()
 {
+    closeForms();
     wAwbUnDoc->dsDoc.close();
     mFilterDs->hide();
     f.reset();
@@ -86,21 +116,7 @@ void UnDocFixture::click(const QString &button)
 
 QStringList UnDocFixture::column(const QString &gridName, const QString &member) const
 {
-    QStringList values;
-    const QTableView *view = grid(gridName);
-    const auto *model = qobject_cast<const DataSetTableModel *>(view->model());
-    int col = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->columns().at(c).memberName == member)
-            col = c;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const QModelIndex index = model->index(r, col);
-        const QVariant check = index.data(Qt::CheckStateRole);
-        // Booleans show as ticks
-        values << (check.isValid() ? (check.toInt() == Qt::Checked ? QStringLiteral("true") : QStringLiteral("false"))
-                                   : index.data().toString());
-    }
-    return values;
+    return gridColumn(grid(gridName), member);
 }
 
 bool UnDocFixture::selectDocument(const DocKey &key)
@@ -119,10 +135,5 @@ bool UnDocFixture::selectDocument(const DocKey &key)
 
 bool UnDocFixture::selectAwb(const QString &awb)
 {
-    QTableView *view = grid(QStringLiteral("Grid2"));
-    const int r = column(QStringLiteral("Grid2"), QStringLiteral("awb")).indexOf(awb);
-    if (r < 0)
-        return false;
-    view->setCurrentIndex(view->model()->index(r, 0));
-    return true;
+    return selectGridRow(grid(QStringLiteral("Grid2")), QStringLiteral("awb"), awb);
 }

@@ -22,6 +22,8 @@ public:
     // previous search (the window keeps its state, as the one instance of a run does).
     void reset();
 
+    // Closes the picker and any shipment form an issue button left open.
+    void closeForms();
     // An AWB recorded for a document, issued from the courier's account of that name (every
     // courier has a "Turda" account besides the register fixture's own).
     void addAwb(const DocKey &key, const QString &awb, const QString &courier, const QString &account = QStringLiteral("Turda"),

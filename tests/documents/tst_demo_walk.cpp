@@ -11,7 +11,7 @@
 #include "documents/u_wAwbUnDoc.h"
 #include "login/u_dmCon.h"
 #include "platform/core/DeploymentSettings.h"
-#include "platform/ui/DataSetTableModel.h"
+#include "tests/documents/GridRows.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestCertificates.h"
@@ -34,24 +34,12 @@ class DemoWalkTest : public QObject
 
     QStringList column(const char *grid, const char *member) const
     {
-        const auto *model = qobject_cast<const DataSetTableModel *>(
-            wAwbUnDoc->findChild<QTableView *>(QString::fromLatin1(grid))->model());
-        QStringList values;
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (model->columns().at(c).memberName == QLatin1String(member))
-                for (int r = 0; r < model->rowCount(); ++r)
-                    values << model->index(r, c).data().toString();
-        return values;
+        return gridColumn(wAwbUnDoc->findChild<QTableView *>(QString::fromLatin1(grid)), QString::fromLatin1(member));
     }
 
     bool select(const char *grid, const char *member, const QString &value)
     {
-        auto *view = wAwbUnDoc->findChild<QTableView *>(QString::fromLatin1(grid));
-        const int row = column(grid, member).indexOf(value);
-        if (row < 0)
-            return false;
-        view->setCurrentIndex(view->model()->index(row, 0));
-        return true;
+        return selectGridRow(wAwbUnDoc->findChild<QTableView *>(QString::fromLatin1(grid)), QString::fromLatin1(member), value);
     }
 
     void click(const char *button) { wAwbUnDoc->findChild<QAbstractButton *>(QString::fromLatin1(button))->click(); }

@@ -18,7 +18,6 @@
 #include "platform/core/DeploymentSettings.h"
 #include "platform/core/DocumentKey.h"
 #include "platform/core/HomeFolder.h"
-#include "platform/ui/DataSetTableModel.h"
 #include "platform/ui/Form.h"
 #include "shipment/u_wAwbDpdTrimite.h"
 #include "shipment/u_wAwbFanCourierTrimite.h"
@@ -26,6 +25,7 @@
 #include "shipment/u_wAwbSamedayTrimite.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "tests/fakes/FakeCouriers.h"
+#include "tests/documents/GridRows.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestCertificates.h"
@@ -60,23 +60,12 @@ class UnDocIssueTest : public QObject
 
     QStringList column(const char *grid, const char *member) const
     {
-        const auto *model = qobject_cast<const DataSetTableModel *>(control<QTableView>(wAwbUnDoc, grid)->model());
-        QStringList values;
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (model->columns().at(c).memberName == QLatin1String(member))
-                for (int r = 0; r < model->rowCount(); ++r)
-                    values << model->index(r, c).data().toString();
-        return values;
+        return gridColumn(wAwbUnDoc->findChild<QTableView *>(QString::fromLatin1(grid)), QString::fromLatin1(member));
     }
 
     bool select(const char *grid, const char *member, const QString &value)
     {
-        auto *view = control<QTableView>(wAwbUnDoc, grid);
-        const int row = column(grid, member).indexOf(value);
-        if (row < 0)
-            return false;
-        view->setCurrentIndex(view->model()->index(row, 0));
-        return true;
+        return selectGridRow(wAwbUnDoc->findChild<QTableView *>(QString::fromLatin1(grid)), QString::fromLatin1(member), value);
     }
 
     void click(QWidget *window, const char *button) { control<QAbstractButton>(window, button)->click(); }

@@ -10,6 +10,8 @@
 #include "awb/u_dmAWB.h"
 #include "common/u_mFilterDs.h"
 #include "documents/u_wAwbUnDoc.h"
+#include "shipment/u_wAwbNemoTrimite.h"
+#include "shipment/u_wAwbSamedayTrimite.h"
 #include "tests/documents/UnDocFixture.h"
 #include "tests/support/TestFixture.h"
 
@@ -40,6 +42,7 @@ class UnDocSearchTest : public QObject
             u->click(button);
             if (QApplication::activeModalWidget())
                 raised << QStringLiteral("<a window was shown>");
+            u->closeForms();
             raised << u->f.dialogs.errors;
         }
         return raised;
@@ -212,10 +215,24 @@ private slots:
         u->search(u->day);
         u->f.dialogs.clear();
         u->click(QStringLiteral("ButtonEmiteAwbDpd"));
+        u->closeForms();
         QVERIFY(dmAWB->dsVerifFactGenerata.isActive());
         QCOMPARE(dmAWB->dsVerifFactGenerata.sql(),
                  QStringLiteral("select distinct data_doc,tip_doc,nr_doc  from doc_poz  where data_doc=:pdata_doc and "
                                 "tip_doc=:ptip_doc and nr_doc=:pnr_doc and tip_doc_initial='AVZ_C'"));
+    }
+
+    void documentWithAnAwbCanBeIssuedAgain()
+    {
+        const DocKey doc = key("AVZ_C", "A1");
+        u->f.db.addDoc(doc);
+        u->addAwb(doc, QStringLiteral("1SDY1"), QStringLiteral("SameDay"));
+        u->search(u->day);
+        QCOMPARE(u->column(QStringLiteral("Grid1"), QStringLiteral("are_awb")), QStringList{"true"});
+        u->click(QStringLiteral("ButtonEmiteAwbSameDay"));
+        QVERIFY2(u->f.dialogs.errors.isEmpty(), qPrintable(u->f.dialogs.errors.join(u'\n')));
+        QVERIFY(wAwbSamedayTrimite->isVisible());
+        u->closeForms();
     }
 
     void deliveryNotesSkipTheInvoiceChecks()
@@ -228,6 +245,8 @@ private slots:
         for (const char *nr : {"A1", "R1"}) {
             QVERIFY(u->selectDocument(key(nr[0] == 'A' ? "AVZ_C" : "RepServ", nr)));
             u->click(QStringLiteral("ButtonEmiteAwbNemo"));
+            QVERIFY(wAwbNemoTrimite->isVisible());
+            u->closeForms();
             QVERIFY(!dmAWB->dsVerifFactGenerata.isActive());
             QCOMPARE(dmAWB->dsVerifFactGenerata.sql(), before);
         }
