@@ -5,10 +5,12 @@
 #include <QTest>
 
 #include "app/ApplicationInstances.h"
+#include "app/startup.h"
 #include "awb/u_dmAWB.h"
 #include "awb/u_fmxProcAWB.h"
 #include "common/u_mFilterDs.h"
 #include "documents/u_wAwbUnDoc.h"
+#include "shipment/u_wAwbDpdTrimite.h"
 #include "login/u_dmCon.h"
 #include "platform/core/DeploymentSettings.h"
 #include "tests/documents/GridRows.h"
@@ -49,6 +51,7 @@ class DemoWalkTest : public QObject
         for (const char *file : {"010_login.sql", "020_nomenclatoare.sql", "030_documente.sql", "040_awb.sql",
                                   "050_demo_ziua.sql"})
             db->loadFile(db->companyDb(), QStringLiteral("sql/company/demo/") + QLatin1String(file));
+        db->loadFile(db->genDb(), QStringLiteral("sql/gen/demo/010_localitati.sql"));
     }
 
 private slots:
@@ -74,12 +77,7 @@ private slots:
         settings.fanCourierBase = QStringLiteral("https://") + host + QStringLiteral("/fancourier");
         DeploymentSettings::setCurrent(settings);
 
-        ApplicationInstances::create(dmCon);
-        ApplicationInstances::create(dmAWB);
-        ApplicationInstances::create(fmxProcAWB);
-        ApplicationInstances::create(wAwbUnDoc);
-        ApplicationInstances::create(mFilterDs);
-        ApplicationInstances::linkAll();
+        createApplicationInstances();
         db->connectCompany(dmCon->conZub);
     }
     void cleanupTestCase()
@@ -98,6 +96,23 @@ private slots:
         click("Button1");
         QCOMPARE(column("Grid1", "nr_doc"), QStringList({"AV-1009", "FC-2009", "AV-1008", "FC-2008"}));
         wAwbUnDoc->hide();
+    }
+
+    // The README's walk: AV-1009 sent with DPD through the sandbox.
+    void issueWithDpdAtTheSandbox()
+    {
+        dialogs->clear();
+        wAwbUnDoc->findChild<QDateEdit *>(QStringLiteral("DateEditDataIncep"))->setDate(QDate::currentDate().addDays(-1));
+        click("Button1");
+        QVERIFY(select("Grid1", "nr_doc", QStringLiteral("AV-1009")));
+        click("ButtonEmiteAwbDpd");
+        QVERIFY(wAwbDpdTrimite->isVisible());
+        wAwbDpdTrimite->findChild<QAbstractButton *>(QStringLiteral("ButtonTrimiteAwb"))->click();
+        QCOMPARE(dialogs->errors, QStringList());
+        QVERIFY(!wAwbDpdTrimite->isVisible());
+        QCOMPARE(column("Grid2", "awb"), QStringList{"80900000001"});
+        click("ButtonPrintAwbPDF");
+        QCOMPARE(dialogs->errors, QStringList());
     }
 
     // Every AWB the demo database records is known to the sandbox: its label prints, its

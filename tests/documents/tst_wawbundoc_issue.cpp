@@ -26,6 +26,7 @@
 #include "shipment/u_wAwbTrimite.h"
 #include "tests/fakes/FakeCouriers.h"
 #include "tests/documents/GridRows.h"
+#include "tests/shipment/SmdNemoFixture.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestCertificates.h"
@@ -90,6 +91,7 @@ class UnDocIssueTest : public QObject
     void send(Form *form, const char *button)
     {
         QVERIFY(form->isVisible());
+        saveScreenshot(form, form->objectName());
         dialogs->clear();
         click(form, button);
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
@@ -238,6 +240,7 @@ private slots:
         openDocument(QStringLiteral("AV-1007"));
         click(wAwbUnDoc, "ButtonEmiteAWB");
         QVERIFY(wAwbTrimite->isVisible());
+        saveScreenshot(wAwbTrimite, QStringLiteral("wAwbTrimite"));
         click(wAwbTrimite, "Button1");
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
         QCOMPARE(wAwbFanCourierTrimite->paramSecvente, QStringLiteral("1, 2"));
@@ -257,6 +260,7 @@ private slots:
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
         send(wAwbDpdTrimite, "ButtonTrimiteAwb");
         QCOMPARE(column("Grid2", "awb"), QStringList{"80912345678"});
+        saveScreenshot(wAwbUnDoc, QStringLiteral("wAwbUnDoc"));
         // Only the AWB list is read again: the document's are_awb shows the new AWB at the next search.
         auto *documents = control<QTableView>(wAwbUnDoc, "Grid1");
         const QModelIndex areAwb = documents->model()->index(documents->currentIndex().row(), 8);
