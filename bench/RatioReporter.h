@@ -21,6 +21,9 @@ public:
             const std::string name = run.run_name.function_name;
             m_time[name] += run.real_accumulated_time;
             m_iterations[name] += double(run.iterations);
+            const double perIteration = run.real_accumulated_time / double(run.iterations);
+            if (!m_best.count(name) || perIteration < m_best[name])
+                m_best[name] = perIteration;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -32,8 +35,14 @@ public:
     {
         return seconds(measured) / seconds(reference);
     }
+    // The same from the fastest repetition of each: on a busy machine the one least disturbed.
+    double bestRatio(const std::string &measured, const std::string &reference) const
+    {
+        return m_best.at(measured) / m_best.at(reference);
+    }
 
 private:
     std::map<std::string, double> m_time;
     std::map<std::string, double> m_iterations;
+    std::map<std::string, double> m_best;
 };

@@ -184,11 +184,13 @@ int main(int argc, char **argv)
             RatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             if (reporter.hasBoth("BM_Search_Window", "BM_Search_BareLibpq"))
-                std::printf("Cauta: window / bare libpq = %.2f (target <= 1.2)\n",
-                            reporter.ratio("BM_Search_Window", "BM_Search_BareLibpq"));
+                std::printf("Cauta: window / bare libpq = %.2f, best repetition %.2f (target <= 1.2)\n",
+                            reporter.ratio("BM_Search_Window", "BM_Search_BareLibpq"),
+                        reporter.bestRatio("BM_Search_Window", "BM_Search_BareLibpq"));
             if (reporter.hasBoth("BM_Keystroke_FilterWindow", "BM_Keystroke_PlainLoop"))
-                std::printf("keystroke: filter window / plain loop = %.2f (target <= 1.5)\n",
-                            reporter.ratio("BM_Keystroke_FilterWindow", "BM_Keystroke_PlainLoop"));
+                std::printf("keystroke: filter window / plain loop = %.2f, best repetition %.2f (target <= 1.5)\n",
+                            reporter.ratio("BM_Keystroke_FilterWindow", "BM_Keystroke_PlainLoop"),
+                        reporter.bestRatio("BM_Keystroke_FilterWindow", "BM_Keystroke_PlainLoop"));
             if (reporter.hasBoth("BM_Keystroke_FilterWindowPainted", "BM_Keystroke_PlainLoop"))
                 std::printf("keystroke with the window's repaint: / plain loop = %.2f (for information)\n",
                             reporter.ratio("BM_Keystroke_FilterWindowPainted", "BM_Keystroke_PlainLoop"));
