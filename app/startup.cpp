@@ -11,14 +11,14 @@
 #include "reportws/ZubWebReportService.h"
 #include "shipment/u_wAwbDpdTrimite.h"
 #include "shipment/u_wAwbFanCourierTrimite.h"
+#include "shipment/u_wAwbNemoTrimite.h"
+#include "shipment/u_wAwbSamedayTrimite.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "shipment/u_wEuBanca.h"
 #include "shipment/u_wLocalitateJudetTara.h"
 #include "shipment/u_wLocalitatiFan.h"
 #include "shipment/u_wObservatii.h"
 #include "shipment/u_wTipPlata.h"
-#include "shipment/u_wAwbNemoTrimite.h"
-#include "shipment/u_wAwbSamedayTrimite.h"
 
 void registerUnits()
 {

@@ -11,11 +11,6 @@ namespace ZubWebReportService
         const QString interfaceName = QStringLiteral("ZubWebReport");
         const QString returnName = QStringLiteral("return");
 
-        QVariant dateTimeValue(const std::unique_ptr<XsDateTime> &value)
-        {
-            return value ? QVariant(value->asDateTime()) : QVariant();
-        }
-
         struct OperationParam
         {
             QString name;
@@ -56,142 +51,30 @@ namespace ZubWebReportService
         }
     }
 
-    QString accessClass::className() const
-    {
-        return QStringLiteral("accessClass");
-    }
+    QString accessClass::className() const { return QStringLiteral("accessClass"); }
+    QList<RemotableMember> accessClass::members() const { return {ZUB_ACCESS_CLASS(REMOTABLE_ENTRY)}; }
 
-    QList<RemotableMember> accessClass::members() const
-    {
-        return {
-            {QStringLiteral("dataBase"), FdataBase_Specified, FdataBase},
-            {QStringLiteral("fileType"), FfileType_Specified, FfileType},
-            {QStringLiteral("password"), Fpassword_Specified, Fpassword},
-            {QStringLiteral("reportName"), FreportName_Specified, FreportName},
-            {QStringLiteral("user"), Fuser_Specified, Fuser},
-        };
-    }
+    // The three classes with date-and-time members release them, in member order.
+    parametersClass::~parametersClass() { ZUB_PARAMETERS_CLASS(REMOTABLE_RELEASE) }
+    QString parametersClass::className() const { return QStringLiteral("parametersClass"); }
+    QList<RemotableMember> parametersClass::members() const { return {ZUB_PARAMETERS_CLASS(REMOTABLE_ENTRY)}; }
 
-    void accessClass::setDataBase(const QString &value) { assignMember(FdataBase, FdataBase_Specified, value); }
-    void accessClass::setFileType(const QString &value) { assignMember(FfileType, FfileType_Specified, value); }
-    void accessClass::setPassword(const QString &value) { assignMember(Fpassword, Fpassword_Specified, value); }
-    void accessClass::setReportName(const QString &value) { assignMember(FreportName, FreportName_Specified, value); }
-    void accessClass::setUser(const QString &value) { assignMember(Fuser, Fuser_Specified, value); }
-
-    parametersClass::~parametersClass()
-    {
-        FdataDoc.reset();
-    }
-
-    QString parametersClass::className() const
-    {
-        return QStringLiteral("parametersClass");
-    }
-
-    QList<RemotableMember> parametersClass::members() const
-    {
-        return {
-            {QStringLiteral("dataDoc"), FdataDoc_Specified, dateTimeValue(FdataDoc)},
-            {QStringLiteral("marcheazaListare"), FmarcheazaListare_Specified, FmarcheazaListare},
-            {QStringLiteral("nrDoc"), FnrDoc_Specified, FnrDoc},
-            {QStringLiteral("tipDoc"), FtipDoc_Specified, FtipDoc},
-        };
-    }
-
-    void parametersClass::setDataDoc(std::unique_ptr<XsDateTime> value) { assignMember(FdataDoc, FdataDoc_Specified, std::move(value)); }
-    void parametersClass::setMarcheazaListare(bool value) { assignMember(FmarcheazaListare, FmarcheazaListare_Specified, value); }
-    void parametersClass::setNrDoc(const QString &value) { assignMember(FnrDoc, FnrDoc_Specified, value); }
-    void parametersClass::setTipDoc(const QString &value) { assignMember(FtipDoc, FtipDoc_Specified, value); }
-
-    parametersClassListaDocCuData::~parametersClassListaDocCuData()
-    {
-        FdataList.reset();
-    }
-
-    QString parametersClassListaDocCuData::className() const
-    {
-        return QStringLiteral("parametersClassListaDocCuData");
-    }
-
+    parametersClassListaDocCuData::~parametersClassListaDocCuData() { ZUB_PARAMETERS_CLASS_LISTA_DOC_CU_DATA(REMOTABLE_RELEASE) }
+    QString parametersClassListaDocCuData::className() const { return QStringLiteral("parametersClassListaDocCuData"); }
     QList<RemotableMember> parametersClassListaDocCuData::members() const
     {
-        return {
-            {QStringLiteral("dataList"), FdataList_Specified, dateTimeValue(FdataList)},
-            {QStringLiteral("numeLista"), FnumeLista_Specified, FnumeLista},
-            {QStringLiteral("partener"), Fpartener_Specified, Fpartener},
-        };
+        return {ZUB_PARAMETERS_CLASS_LISTA_DOC_CU_DATA(REMOTABLE_ENTRY)};
     }
 
-    void parametersClassListaDocCuData::setDataList(std::unique_ptr<XsDateTime> value) { assignMember(FdataList, FdataList_Specified, std::move(value)); }
-    void parametersClassListaDocCuData::setNumeLista(const QString &value) { assignMember(FnumeLista, FnumeLista_Specified, value); }
-    void parametersClassListaDocCuData::setPartener(const QString &value) { assignMember(Fpartener, Fpartener_Specified, value); }
+    paramDataList::~paramDataList() { ZUB_PARAM_DATA_LIST(REMOTABLE_RELEASE) }
+    QString paramDataList::className() const { return QStringLiteral("paramDataList"); }
+    QList<RemotableMember> paramDataList::members() const { return {ZUB_PARAM_DATA_LIST(REMOTABLE_ENTRY)}; }
 
-    // Released in member order; reset() clears each member before deleting its object.
-    paramDataList::~paramDataList()
-    {
-        FdataIncep.reset();
-        FdataIncepBal.reset();
-        FdataIncepFin.reset();
-        FdataSf.reset();
-        FdataSfBal.reset();
-        FdataSfFin.reset();
-    }
+    QString Exception2::className() const { return QStringLiteral("Exception2"); }
+    QList<RemotableMember> Exception2::members() const { return {ZUB_EXCEPTION(REMOTABLE_ENTRY)}; }
 
-    QString paramDataList::className() const
-    {
-        return QStringLiteral("paramDataList");
-    }
-
-    QList<RemotableMember> paramDataList::members() const
-    {
-        return {
-            {QStringLiteral("cursRaportare"), FcursRaportare_Specified, FcursRaportare},
-            {QStringLiteral("dataIncep"), FdataIncep_Specified, dateTimeValue(FdataIncep)},
-            {QStringLiteral("dataIncepBal"), FdataIncepBal_Specified, dateTimeValue(FdataIncepBal)},
-            {QStringLiteral("dataIncepFin"), FdataIncepFin_Specified, dateTimeValue(FdataIncepFin)},
-            {QStringLiteral("dataSf"), FdataSf_Specified, dateTimeValue(FdataSf)},
-            {QStringLiteral("dataSfBal"), FdataSfBal_Specified, dateTimeValue(FdataSfBal)},
-            {QStringLiteral("dataSfFin"), FdataSfFin_Specified, dateTimeValue(FdataSfFin)},
-            {QStringLiteral("monedaRaportare"), FmonedaRaportare_Specified, FmonedaRaportare},
-            {QStringLiteral("titluRaport"), FtitluRaport_Specified, FtitluRaport},
-            {QStringLiteral("whereClause"), FwhereClause_Specified, FwhereClause},
-        };
-    }
-
-    void paramDataList::setCursRaportare(double value) { assignMember(FcursRaportare, FcursRaportare_Specified, value); }
-    void paramDataList::setDataIncep(std::unique_ptr<XsDateTime> value) { assignMember(FdataIncep, FdataIncep_Specified, std::move(value)); }
-    void paramDataList::setDataIncepBal(std::unique_ptr<XsDateTime> value) { assignMember(FdataIncepBal, FdataIncepBal_Specified, std::move(value)); }
-    void paramDataList::setDataIncepFin(std::unique_ptr<XsDateTime> value) { assignMember(FdataIncepFin, FdataIncepFin_Specified, std::move(value)); }
-    void paramDataList::setDataSf(std::unique_ptr<XsDateTime> value) { assignMember(FdataSf, FdataSf_Specified, std::move(value)); }
-    void paramDataList::setDataSfBal(std::unique_ptr<XsDateTime> value) { assignMember(FdataSfBal, FdataSfBal_Specified, std::move(value)); }
-    void paramDataList::setDataSfFin(std::unique_ptr<XsDateTime> value) { assignMember(FdataSfFin, FdataSfFin_Specified, std::move(value)); }
-    void paramDataList::setMonedaRaportare(const QString &value) { assignMember(FmonedaRaportare, FmonedaRaportare_Specified, value); }
-    void paramDataList::setTitluRaport(const QString &value) { assignMember(FtitluRaport, FtitluRaport_Specified, value); }
-    void paramDataList::setWhereClause(const QString &value) { assignMember(FwhereClause, FwhereClause_Specified, value); }
-
-    QString Exception2::className() const
-    {
-        return QStringLiteral("Exception2");
-    }
-
-    QList<RemotableMember> Exception2::members() const
-    {
-        return {{QStringLiteral("message_"), Fmessage__Specified, Fmessage_}};
-    }
-
-    void Exception2::setMessage_(const QString &value) { assignMember(Fmessage_, Fmessage__Specified, value); }
-
-    QString Exception::className() const
-    {
-        return QStringLiteral("Exception");
-    }
-
-    QList<RemotableMember> Exception::members() const
-    {
-        return {{QStringLiteral("message_"), Fmessage__Specified, Fmessage_}};
-    }
-
-    void Exception::setMessage_(const QString &value) { assignMember(Fmessage_, Fmessage__Specified, value); }
+    QString Exception::className() const { return QStringLiteral("Exception"); }
+    QList<RemotableMember> Exception::members() const { return {ZUB_EXCEPTION(REMOTABLE_ENTRY)}; }
 
     void registerContract()
     {

@@ -17,8 +17,8 @@ TwAwbDpdTrimite *wAwbDpdTrimite = nullptr;
 
 TwAwbDpdTrimite::TwAwbDpdTrimite(QWidget *parent)
     : Form(parent)
-    , ui(new Ui::TwAwbDpdTrimite)
     , RESTRequest1(&RESTClient1, &RESTResponse1)
+    , ui(new Ui::TwAwbDpdTrimite)
 {
     ui->setupUi(this);
     ui->NumberBoxRamburs->setDecimal(true);
@@ -112,8 +112,8 @@ void TwAwbDpdTrimite::ButtonTrimiteAwbClick()
     const QString userName = dsFirmaServiciiWebDpd.field(QStringLiteral("user_name")).asString();
     const QString userPass = dsFirmaServiciiWebDpd.field(QStringLiteral("user_pass")).asString();
     const QString clientDen = dsFirmaServiciiWebDpd.field(QStringLiteral("client_den")).asString();
-    const QString baseUrl = dsFirmaServiciiWebDpd.field(QStringLiteral("protocol_transmisie")).asString()
-                            + QStringLiteral("://") + dsFirmaServiciiWebDpd.field(QStringLiteral("adresa_ip")).asString();
+    const QString baseUrl = serviceAddress(dsFirmaServiciiWebDpd.field(QStringLiteral("protocol_transmisie")).asString(),
+                                           dsFirmaServiciiWebDpd.field(QStringLiteral("adresa_ip")).asString());
     dsFirmaServiciiWebDpd.close();
 
     RESTClient1.setBaseUrl(shipmentAddress(baseUrl, userName, userPass));

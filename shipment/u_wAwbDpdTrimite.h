@@ -26,8 +26,6 @@ public:
     explicit TwAwbDpdTrimite(QWidget *parent = nullptr);
     ~TwAwbDpdTrimite() override;
 
-    Ui::TwAwbDpdTrimite *ui;
-
     // Hand-over: set by the caller before showing the form.
     QString paramDocumente;
     double paramGreutateTotala = 0;
@@ -60,6 +58,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    Ui::TwAwbDpdTrimite *ui;
+
     QString shipmentAddress(const QString &baseUrl, const QString &userName, const QString &userPass);
 };
 

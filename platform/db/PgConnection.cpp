@@ -12,6 +12,52 @@ PgConnection::~PgConnection()
     close();
 }
 
+PgConnection::Hold::Hold(PgConnection &connection)
+    : m_connection(connection.m_self)
+{
+    ++connection.m_holds;
+}
+
+PgConnection::Hold::~Hold()
+{
+    reset();
+}
+
+PgConnection::Hold::Hold(Hold &&other) noexcept
+    : m_connection(std::move(other.m_connection))
+{
+    other.m_connection.reset();
+}
+
+PgConnection::Hold &PgConnection::Hold::operator=(Hold &&other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_connection = std::move(other.m_connection);
+        other.m_connection.reset();
+    }
+    return *this;
+}
+
+void PgConnection::Hold::reset()
+{
+    if (const std::shared_ptr<PgConnection *> connection = m_connection.lock())
+        (*connection)->releaseHold();
+    m_connection.reset();
+}
+
+void PgConnection::releaseHold()
+{
+    --m_holds;
+    closeWhenUnused();
+}
+
+void PgConnection::closeWhenUnused()
+{
+    if (m_holds == 0 && m_conn && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+        close();
+}
+
 void PgConnection::changeSetting(QString &member, const QString &value)
 {
     if (member == value)
@@ -101,8 +147,11 @@ PgResult PgConnection::execute(const PgStatement &statement, const PgParams &par
         result.reset();
         if (PQstatus(conn) != CONNECTION_OK)
             close();
+        else
+            closeWhenUnused();
         throw DbError(message);
     }
+    closeWhenUnused();
     return result;
 }
 

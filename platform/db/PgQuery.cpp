@@ -15,7 +15,11 @@ PgQuery::~PgQuery() = default;
 
 void PgQuery::setConnection(PgConnection *connection)
 {
+    if (connection == m_connection)
+        return;
     m_connection = connection;
+    if (m_active)
+        m_hold = connection ? PgConnection::Hold(*connection) : PgConnection::Hold();
 }
 
 void PgQuery::setSql(const QString &sql)
@@ -131,7 +135,14 @@ void PgQuery::open()
     if (m_active)
         return;
     resetRows([this] {
-        fetch();
+        if (m_connection)
+            m_hold = PgConnection::Hold(*m_connection);
+        try {
+            fetch();
+        } catch (...) {
+            m_hold.reset();
+            throw;
+        }
         m_active = true;
         try {
             applyFilter();
@@ -146,6 +157,7 @@ void PgQuery::open()
 void PgQuery::dropRows()
 {
     m_active = false;
+    m_hold.reset();
     m_result.reset();
     m_resultRows = 0;
     m_edits.clear();

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "platform/db/FilterExpression.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/PgField.h"
 #include "platform/db/PgParams.h"
 #include "platform/db/PgResult.h"
@@ -147,6 +148,8 @@ private:
     QString sourceTableName(unsigned tableOid);
 
     PgConnection *m_connection = nullptr;
+    // An open query keeps its connection open.
+    PgConnection::Hold m_hold;
     PgStatement m_statement;
     PgParams m_params;
     bool m_active = false;

@@ -549,6 +549,8 @@ private slots:
         QVERIFY(dmCon->glEuDaNuModifDataListare);
         QVERIFY(dmCon->glDaNuEmisCalculator);
         verifyDatasetsClosed();
+        // Every login query is closed, so no connection is left open on the server.
+        QTRY_COMPARE_WITH_TIMEOUT(m_db->programSessions(), 0, 5000);
 
         QCOMPARE(m_db->execCompany(QStringLiteral("select utiliz || '|' || aplic || '|' || actiune from super_login_log_apl")),
                  QStringList{QStringLiteral("ana|") + applicationTitle() + QStringLiteral("|in")});

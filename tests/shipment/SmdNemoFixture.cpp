@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "app/ApplicationInstances.h"
 #include "awb/u_fmxProcAWB.h"
 #include "login/u_dmCon.h"
 #include "platform/db/PgSQL.h"
@@ -53,13 +54,12 @@ namespace
 SmdNemoFixture::SmdNemoFixture()
 {
     pinTestLocale();
-    fmxProcAWB = new TfmxProcAWB;
+    ApplicationInstances::create(fmxProcAWB);
 }
 
 SmdNemoFixture::~SmdNemoFixture()
 {
-    delete fmxProcAWB;
-    fmxProcAWB = nullptr;
+    ApplicationInstances::destroyAll();
 }
 
 void SmdNemoFixture::reset()

@@ -116,6 +116,7 @@ class FanCourierTrimiteTest : public QObject
         for (const RecordedPart &part : f->fan->lastRequest().parts())
             if (part.header("Content-Disposition").contains("name=\"fisier\"")) {
                 const QStringList lines = decodeText(part.data, QStringLiteral("WINDOWS-1250")).split(QStringLiteral("\r\n"));
+                qInfo().noquote() << "CSV line as received:" << lines.value(1);
                 return lines.size() > 1 ? csvFields(lines.at(1)) : QStringList();
             }
         return {};
@@ -289,6 +290,20 @@ private slots:
         QCOMPARE(m_result, -1);
     }
 
+    // Enter in an edit presses no button.
+    void enterInAnEditSendsNothing()
+    {
+        handOver(kNote);
+        showForm();
+        QTRY_COMPARE(QApplication::activeWindow(), wAwbFanCourierTrimite);
+        edit("EditAdresa")->setFocus();
+        QTest::keyClick(wAwbFanCourierTrimite->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(wAwbFanCourierTrimite->windowHandle(), Qt::Key_Enter);
+        QCOMPARE(f->fan->requestCount(), 0);
+        QVERIFY(wAwbFanCourierTrimite->isVisible());
+        QCOMPARE(m_result, -1);
+    }
+
     void serviceChangeTicksAndUnticks()
     {
         handOver(kNote);
@@ -323,8 +338,10 @@ private slots:
         showForm();
         wAwbFanCourierTrimite->close();
         handOver(kNote);
+        wAwbFanCourierTrimite->paramGreutateTotala = 1234.5;
         showForm();
         QCOMPARE(control<QLabel>("Label2")->text(), QStringLiteral("AVZ_C nr. A100 din 05.12.2026  "));
+        FanFixture::shot(wAwbFanCourierTrimite, QStringLiteral("wAwbFanCourierTrimite-one"));
         QVERIFY(control<QGroupBox>("GroupBoxDocumenteSelectExp")->isHidden());
         QCOMPARE(text("EditObservatii"), QStringLiteral("AVZ_C nr.A100 din 05.12.2026 / nr.Cmd_C CMD7, C12"));
         QCOMPARE(text("EditNumeDestinatar"), QStringLiteral("Client SRL Magazin 1"));
@@ -335,7 +352,7 @@ private slots:
         QCOMPARE(text("EditFax"), QString());
         QCOMPARE(text("EditNrPlicuri"), QStringLiteral("0"));
         QCOMPARE(text("EditNrColete"), QStringLiteral("1"));
-        QCOMPARE(text("EditGreutateTotala"), QStringLiteral("2,5"));
+        QCOMPARE(text("EditGreutateTotala"), QStringLiteral("1234,5"));  // no thousands separator
         QCOMPARE(text("EditPlataExp"), QStringLiteral("Expeditor"));
         QCOMPARE(text("EditPlataTranspRambursLa"), QStringLiteral("Expeditor"));
         QCOMPARE(text("EditContinut"), QStringLiteral("Stocabil, Produs finit"));
@@ -389,7 +406,6 @@ private slots:
         QCOMPARE(r.field(QStringLiteral("client_id")), QStringLiteral("A1"));
         QCOMPARE(r.field(QStringLiteral("username")), QStringLiteral("alba.user"));
         const QStringList row = sentCsvRow();
-        qInfo().noquote() << "CSV row:" << row.join(QLatin1Char('|'));
         QCOMPARE(row.size(), 35);
         const QStringList expected{
             "Cont Colector", "BRD", "RO49BRDE0000000000000002", "0", "1", "2,5", "Expeditor", "123,45", "Expeditor", "",
@@ -497,6 +513,21 @@ private slots:
         QCOMPARE(f->dialogs.errors, QStringList());
         QCOMPARE(f->db.marks(kNote),
                  (QStringList{"1:" + kAwb + ":Fan Courier", "2::", "3:" + kAwb + ":Fan Courier", "4::"}));
+    }
+
+    // Several documents: a database refusal after FanCourier's acceptance names the AWB.
+    void failingMultiDocumentRecordNamesTheAwb()
+    {
+        handOverSeveral({kNote, {QDate(2026, 12, 7), QStringLiteral("AVZ_C"), QStringLiteral("LIPSA")}});
+        showForm();
+        send();
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        const QString error = f->dialogs.errors.first();
+        QVERIFY2(error.startsWith(QStringLiteral("FanCourier a emis AWB-ul 2004900850011, dar el nu a putut fi inregistrat: ")) &&
+                     error.contains(QLatin1String("LIPSA")),
+                 qPrintable(error));
+        QCOMPARE(awbRows(), 0);
+        QVERIFY(wAwbFanCourierTrimite->isVisible());
     }
 
     void noDocumentsNoAwb()

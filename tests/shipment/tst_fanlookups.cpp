@@ -128,6 +128,8 @@ private slots:
         }
         QCOMPARE(findControl<QLabel>(form, "Label1")->text(), heading);
         QCOMPARE(findControl<QPushButton>(form, "Button1")->text(), QStringLiteral("OK"));
+        for (QPushButton *button : form->findChildren<QPushButton *>())
+            QVERIFY(!button->autoDefault() && !button->isDefault());
         QCOMPARE(form->LinkGridToDataSourceBindSourceDB1->grid(), findControl<QTableView>(form, "Grid1"));
         showLookup(form);
         QCOMPARE(form->size(), size);

@@ -9,6 +9,7 @@
 #include "platform/ui/NumberBox.h"
 #include "shipment/ShipmentPreparation.h"
 #include "tests/awbdb/AwbDbFixture.h"
+#include "tests/support/TestFixture.h"
 
 // The preparation the four shipment forms share, against the real company and nomenclature
 // databases: the documents of a hand-over in the caller's order, the recipient prefill, the
@@ -18,7 +19,7 @@ class ShipmentPreparationTest : public QObject
     Q_OBJECT
 
 private:
-    AwbDbFixture *m_db = nullptr;
+    TestFixture<AwbDbFixture> m_db;
     QWidget *m_window = nullptr;
     RecipientEdits m_edits;
     PgQuery *m_docs = nullptr;
@@ -59,8 +60,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        m_db = new AwbDbFixture;
+        m_db.create();
         m_db->reset();
         m_db->sql(QStringLiteral(
             "INSERT INTO partener (partener, judet, localitate, strada, nr_strada, adresa, telefon, email_adr) VALUES "
@@ -104,7 +104,7 @@ private slots:
     void cleanupTestCase()
     {
         delete m_window;
-        delete m_db;
+        m_db.release();
     }
 
     void prefill_data()

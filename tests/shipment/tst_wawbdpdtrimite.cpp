@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/ApplicationInstances.h"
 #include "login/u_dmCon.h"
 #include "platform/db/PgSQL.h"
 #include "platform/ui/NumberBox.h"
@@ -17,7 +18,9 @@
 #include "shipment/u_wAwbDpdTrimite.h"
 #include "tests/awbdb/AwbDbFixture.h"
 #include "tests/fakes/FakeCouriers.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestFixture.h"
 
 namespace
 {
@@ -40,7 +43,7 @@ class DpdFormTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<AwbDbFixture> m_db;
+    TestFixture<AwbDbFixture> m_db;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<FakeDpd> m_dpd;
     int m_result = -1;
@@ -49,10 +52,7 @@ private:
     template<typename T>
     static T *control(const char *name)
     {
-        T *found = wAwbDpdTrimite->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s of the expected class", name);
-        return found;
+        return findControl<T>(wAwbDpdTrimite, name);
     }
     static QLineEdit *edit(const char *name) { return control<QLineEdit>(name); }
 
@@ -96,8 +96,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-        m_db = std::make_unique<AwbDbFixture>();
+        m_db.create();
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_db->reset();
         PgSQL gen;
@@ -120,14 +119,12 @@ private slots:
         m_db->addDoc(kPop, QStringLiteral("partener"), QStringLiteral("'Ion Pop'"));
         m_db->addDoc(kUnknown, QStringLiteral("partener"), QStringLiteral("'Necunoscut'"));
         m_db->addDoc(kNowhere, QStringLiteral("partener"), QStringLiteral("'Gama SRL'"));
-        wAwbDpdTrimite = new TwAwbDpdTrimite;
+        ApplicationInstances::create(wAwbDpdTrimite);
     }
     void cleanupTestCase()
     {
-        delete wAwbDpdTrimite;
-        wAwbDpdTrimite = nullptr;
         m_dialogs.reset();
-        m_db.reset();
+        m_db.release();  // destroys the instances
     }
     void init()
     {

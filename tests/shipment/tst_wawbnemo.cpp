@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/ApplicationInstances.h"
 #include "platform/ui/NumberBox.h"
 #include "shipment/u_wAwbNemoTrimite.h"
 #include "tests/shipment/SmdNemoFixture.h"
@@ -93,14 +94,13 @@ private slots:
     void initTestCase()
     {
         f = std::make_unique<SmdNemoFixture>();
-        w = new TwAwbNemoTrimite;
+        w = ApplicationInstances::create(wAwbNemoTrimite);
         ui = std::make_unique<Controls>(w);
     }
     void cleanupTestCase()
     {
         ui.reset();
-        delete w;
-        f.reset();
+        f.reset();  // destroys the instances
     }
     void init() { f->reset(); }
     void cleanup() { SmdNemoFixture::closeIfOpen(w); }
@@ -291,6 +291,18 @@ private slots:
             QCOMPARE(f->registerRows(), (QStringList{outcome + "|FactCI F1|standard|Cluj", outcome + "|FactCI F2|standard|Cluj"}));
             QCOMPARE(f->result(), 1);
         }
+    }
+
+    void noAccountFailsInTheHttpLayer()
+    {
+        f->db.sql(QStringLiteral("DELETE FROM firma_servicii_web WHERE firma = 'NemoExpres'"));
+        handOver({f->addDoc(QStringLiteral("FactCI"), QStringLiteral("F1"))});
+        QCOMPARE(ui->Grid1->model()->rowCount(), 0);
+        ui->ButtonScrieAwb->click();
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        QVERIFY(!f->dialogs.errors.first().isEmpty());
+        QCOMPARE(f->registerRows(), QStringList());
+        QVERIFY(w->isVisible());
     }
 
     void failedRecordingNamesTheAwb()

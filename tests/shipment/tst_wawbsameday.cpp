@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/ApplicationInstances.h"
 #include "platform/ui/NumberBox.h"
 #include "shipment/u_wAwbSamedayTrimite.h"
 #include "tests/shipment/SmdNemoFixture.h"
@@ -84,14 +85,13 @@ private slots:
     void initTestCase()
     {
         f = std::make_unique<SmdNemoFixture>();
-        w = new TwAwbSamedayTrimite;
+        w = ApplicationInstances::create(wAwbSamedayTrimite);
         ui = std::make_unique<Controls>(w);
     }
     void cleanupTestCase()
     {
         ui.reset();
-        delete w;
-        f.reset();
+        f.reset();  // destroys the instances
     }
     void init() { f->reset(); }
     void cleanup() { SmdNemoFixture::closeIfOpen(w); }
@@ -354,6 +354,14 @@ private slots:
         QCOMPARE(f->dialogs.errors.value(0).trimmed(), message);
         QVERIFY(w->isVisible());
         QCOMPARE(f->registerRows(), QStringList());
+        // Pressed again once SameDay accepts: a new token, a new request, the AWB recorded.
+        f->sameDay->reply("POST", QStringLiteral("/api/awb"), {201, "application/json", "{\"awbNumber\":\"X2\",\"parcels\":[]}"});
+        ui->ButtonScrieAwb->click();
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        QCOMPARE(creations().size(), 2);
+        QCOMPARE(SmdNemoFixture::requestsTo(*f->sameDay, "/api/authenticate").size(), 2);
+        QCOMPARE(f->registerRows(), QStringList{QStringLiteral("X2|FactCI F1|24H|Cluj Sediu")});
+        QCOMPARE(f->result(), 1);
     }
 
     void failedRecordingNamesTheAwb()

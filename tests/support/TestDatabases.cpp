@@ -113,3 +113,12 @@ void TestDatabases::connectCompany(PgConnection &connection) const
     connection.setPassword(m_password);
     connection.setSslMode(QStringLiteral("require"));
 }
+
+int TestDatabases::programSessions() const
+{
+    const QStringList count = exec(QStringLiteral("postgres"),
+                                   QStringLiteral("select count(*) from pg_stat_activity where usename = 'zub'"
+                                                  " and datname in ('%1', '%2', '%3')")
+                                       .arg(mobDb(), companyDb(), genDb()));
+    return count.value(0).toInt();
+}

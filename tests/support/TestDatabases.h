@@ -31,6 +31,8 @@ public:
     QStringList execCompany(const QString &sql) const { return exec(companyDb(), sql); }
     QStringList execMob(const QString &sql) const { return exec(mobDb(), sql); }
     QStringList execGen(const QString &sql) const { return exec(genDb(), sql); }
+    // The sessions that user "zub" (the program) holds on the server in these three databases.
+    int programSessions() const;
     // Loads a SQL file of the project (path relative to the source root) into a database.
     void loadFile(const QString &database, const QString &relativePath) const;
 
