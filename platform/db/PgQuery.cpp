@@ -237,9 +237,10 @@ bool PgQuery::serverText(int raw, int column, const char *&data, int &length, bo
         return false;
     PGresult *res = m_result.get();
     const int resultColumn = m_fields[size_t(column)].resultColumn;
-    isNull = PQgetisnull(res, raw, resultColumn);
-    data = PQgetvalue(res, raw, resultColumn);
     length = PQgetlength(res, raw, resultColumn);
+    // Only an empty value can be a null.
+    isNull = length == 0 && PQgetisnull(res, raw, resultColumn);
+    data = PQgetvalue(res, raw, resultColumn);
     return true;
 }
 
