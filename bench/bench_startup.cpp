@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +30,9 @@ extern char **environ;
 namespace
 {
     const char *g_self = nullptr;
+    // The children's processor time (user and system), per mode: on a busy machine the wall
+    // clock also counts the waits for a processor.
+    std::map<std::string, std::pair<double, int>> g_childCpu;
 
     // Returns once the window is on the screen (or after ten seconds, which fails the child).
     bool waitUntilShown(QWidget *window)
@@ -70,7 +76,12 @@ namespace
                 return;
             }
             int status = 0;
-            waitpid(pid, &status, 0);
+            rusage usage{};
+            wait4(pid, &status, 0, &usage);
+            auto &[seconds, runs] = g_childCpu[mode];
+            seconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+            ++runs;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 state.SkipWithError("the child failed");
                 return;
@@ -99,6 +110,10 @@ int main(int argc, char **argv)
         std::printf("start-up: program / bare window = %.2f, best repetition %.2f (target <= 1.5)\n",
                     reporter.ratio("BM_Startup_Program", "BM_Startup_BareWindow"),
                         reporter.bestRatio("BM_Startup_Program", "BM_Startup_BareWindow"));
+    const auto cpu = [](const char *mode) { return g_childCpu[mode].first / qMax(1, g_childCpu[mode].second); };
+    if (g_childCpu.count("full") && g_childCpu.count("bare"))
+        std::printf("start-up processor time: program %.1f ms / bare window %.1f ms = %.2f\n", cpu("full") * 1000,
+                    cpu("bare") * 1000, cpu("full") / cpu("bare"));
     benchmark::Shutdown();
     return 0;
 }
