@@ -5,6 +5,7 @@
 #include "awb/u_dmAWB.h"
 #include "awb/u_fmxProcAWB.h"
 #include "common/u_mFilterDs.h"
+#include "documents/u_wAwbMultiDoc.h"
 #include "documents/u_wAwbUnDoc.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
@@ -30,7 +31,7 @@ void createApplicationInstances()
     ApplicationInstances::create(wZubAwbMenu);
     ApplicationInstances::create(mLogin);
     ApplicationInstances::create(dmCon);
-    // wAwbMultiDoc
+    ApplicationInstances::create(wAwbMultiDoc);
     ApplicationInstances::create(wAwbFanCourierTrimite);
     ApplicationInstances::create(dmAWB);
     ApplicationInstances::create(fmxProcAWB);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
+#include "documents/u_wAwbMultiDoc.h"
 #include "documents/u_wAwbUnDoc.h"
 #include "login/u_mLogin.h"
 #include "platform/ui/Form.h"
@@ -76,5 +77,5 @@ void TwZubAwbMenu::TreeViewItemDocLivrabileClick()
 
 void TwZubAwbMenu::TreeViewEmiteAwbClick()
 {
-    // The multi-document list joins the menu with its window.
+    wAwbMultiDoc->showNonModal();
 }

@@ -40,7 +40,8 @@ FanCourierImportReply readFanCourierImportReply(const QString &reply)
         wrongReply(reply);
     const QString status = trimmedField(fields.at(1));
     if (status == QLatin1String("0"))
-        throw AppError(QStringLiteral("Mesaj FanCourier (scriereAWB): ") + trimmedField(fields.at(2)));
+        // FanCourier's refusal text is shown exactly as it came.
+        throw AppError(QStringLiteral("Mesaj FanCourier (scriereAWB): ") + fields.at(2));
     if (status != QLatin1String("1") || fields.size() < 4)
         wrongReply(reply);
     const QString awb = trimmedField(fields.at(2));

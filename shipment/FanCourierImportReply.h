@@ -11,6 +11,7 @@ struct FanCourierImportReply
 };
 
 // Reads an accepted reply; any other reply raises an AppError whose text says why. Blanks and
-// control characters around each field are ignored, so " 1,1, 2004900850011,15\r\n" is AWB
-// "2004900850011" at cost "15". Fields are cut at every comma, without quoting.
+// control characters around the line mark, the status, the AWB number and the cost are ignored,
+// so " 1,1, 2004900850011,15\r\n" is AWB "2004900850011" at cost "15"; a refusal text is shown
+// as it came. Fields are cut at every comma, without quoting.
 FanCourierImportReply readFanCourierImportReply(const QString &reply);

@@ -58,14 +58,15 @@ void runDocuments(PgQuery &dsJsonDoc, const QString &paramDocumente)
 
 QList<GridColumn> documentGridColumns()
 {
+    // The date columns are as wide as a whole short date ("10.12.2026") needs.
     return {
-        GridColumn(QStringLiteral("data_doc"), QStringLiteral("dataDoc"), 70, true),
+        GridColumn(QStringLiteral("data_doc"), QStringLiteral("dataDoc"), 85, true),
         GridColumn(QStringLiteral("tip_doc"), QStringLiteral("tipDoc"), 55, true),
         GridColumn(QStringLiteral("nr_doc"), QStringLiteral("nrDoc"), 100, true),
         GridColumn(QStringLiteral("partener"), QStringLiteral("partener"), 150, true),
         GridColumn(QStringLiteral("partener_punct_lucru"), QStringLiteral("partenerPL"), 100, true),
         GridColumn(QStringLiteral("magazie_punct_lucru"), QStringLiteral("magaziePL"), 80, true),
-        GridColumn(QStringLiteral("data_cmdc"), QStringLiteral("dataCmdc"), 70, true),
+        GridColumn(QStringLiteral("data_cmdc"), QStringLiteral("dataCmdc"), 85, true),
         GridColumn(QStringLiteral("nr_cmdc"), QStringLiteral("nrCmdc"), 100, true),
     };
 }

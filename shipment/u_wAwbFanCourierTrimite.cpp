@@ -46,6 +46,7 @@ TwAwbFanCourierTrimite::TwAwbFanCourierTrimite(QWidget *parent)
     defineFanCourierAccounts(dsFirmaServiciiWeb, dsFirmaServiciiWebImplicit);
     LinkGridToDataSourceBindSourceDB3 =
         new LinkGridToDataSource(&dsFirmaServiciiWeb, pickupPointColumns(kFanCourier), this);
+    LinkGridToDataSourceBindSourceDB3->setObjectName(QStringLiteral("LinkGridToDataSourceBindSourceDB3"));
     LinkGridToDataSourceBindSourceDB3->bind(ui->Grid1);
 
     dsFcTipServiciu.setObjectName(QStringLiteral("dsFcTipServiciu"));
@@ -54,6 +55,7 @@ TwAwbFanCourierTrimite::TwAwbFanCourierTrimite(QWidget *parent)
     dsFcTipServiciu.setFieldOrder({kTipServiciu});
     dsFcTipServiciu.setFieldRequired(kTipServiciu, true);
     LinkFillControlToField1 = new LinkFillControlToField(ui->ComboBoxTipServiciu, &dsFcTipServiciu, kTipServiciu, this);
+    LinkFillControlToField1->setObjectName(QStringLiteral("LinkFillControlToField1"));
 
     dsBanca.setObjectName(QStringLiteral("dsBanca"));
     dsBanca.setConnection(conZub);
@@ -64,7 +66,12 @@ TwAwbFanCourierTrimite::TwAwbFanCourierTrimite(QWidget *parent)
 
     defineRecipientQuery(dsDocPartener, true);
     defineDocumentsQuery(dsJsonDoc);
-    LinkGridToDataSourceBindSourceDB22 = new LinkGridToDataSource(&dsJsonDoc, documentGridColumns(), this);
+    // This form's documents grid keeps its own date column widths.
+    QList<GridColumn> documentColumns = documentGridColumns();
+    documentColumns[0].width = 70;
+    documentColumns[6].width = 70;
+    LinkGridToDataSourceBindSourceDB22 = new LinkGridToDataSource(&dsJsonDoc, documentColumns, this);
+    LinkGridToDataSourceBindSourceDB22->setObjectName(QStringLiteral("LinkGridToDataSourceBindSourceDB22"));
     LinkGridToDataSourceBindSourceDB22->bind(ui->Grid2);
 
     // Emitted only when the selected index really changes.

@@ -187,8 +187,12 @@ QString TwAwbNemoTrimite::awbNumberOf(const QString &reply) const
     try {
         const std::optional<QJsonObject> json = parseJsonObject(reply);
         const std::optional<QJsonValue> data = json ? jsonMember(*json, QStringLiteral("data")) : std::nullopt;
-        if (data && data->isObject())
-            no = jsonMemberText(data->toObject(), QStringLiteral("no"));
+        if (data && data->isObject()) {
+            // Only a string or a number is an AWB number; null, true or an empty text is none.
+            const std::optional<QJsonValue> member = jsonMember(data->toObject(), QStringLiteral("no"));
+            if (member && (member->isString() || member->isDouble()) && !jsonValueText(*member).isEmpty())
+                no = jsonValueText(*member);
+        }
     } catch (const AppError &) {
         // JSON that is not an object carries no number either.
     }

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "platform/ui/HandlerGuard.h"
+#include "platform/ui/NumberBox.h"
 
 namespace
 {
@@ -66,6 +67,9 @@ int Form::buttonModalResult(QAbstractButton *button) const
 void Form::connectButtonHandler(QAbstractButton *button, std::function<void()> handler)
 {
     connect(button, &QAbstractButton::clicked, this, [this, button, handler] {
+        // Pressing a button takes the focus from a number box, which reads what was typed.
+        for (NumberBox *box : findChildren<NumberBox *>())
+            box->applyTypedText();
         if (runGuarded(handler)) {
             const int result = buttonModalResult(button);
             if (result != mrNone)

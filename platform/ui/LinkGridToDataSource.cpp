@@ -1,6 +1,7 @@
 #include "platform/ui/LinkGridToDataSource.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableView>
 
 #include "platform/ui/HandlerGuard.h"
@@ -24,7 +25,11 @@ void LinkGridToDataSource::bind(QTableView *grid)
     if (m_grid)
         disconnect(m_grid->horizontalHeader(), nullptr, this, nullptr);
     m_grid = grid;
+    QItemSelectionModel *previous = grid->selectionModel();
     grid->setModel(m_model);
+    // The view leaves the selection model of its previous model to its owner.
+    if (previous && previous != grid->selectionModel())
+        previous->deleteLater();
     m_widths.clear();
     for (const GridColumn &column : m_model->columns())
         m_widths.push_back(column.width);
@@ -33,6 +38,27 @@ void LinkGridToDataSource::bind(QTableView *grid)
             [this](const QModelIndex &current) { gridCurrentChanged(current); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, &LinkGridToDataSource::columnResized);
     dataSetCurrentChanged(dataSet() ? dataSet()->recNo() : -1);
+}
+
+bool LinkGridToDataSource::isActive() const
+{
+    return m_grid && m_grid->model() == m_model;
+}
+
+void LinkGridToDataSource::setActive(bool active)
+{
+    if (!m_grid || active == isActive())
+        return;
+    if (active) {
+        bind(m_grid);
+        return;
+    }
+    disconnect(m_grid->horizontalHeader(), nullptr, this, nullptr);
+    disconnect(m_grid->selectionModel(), nullptr, this, nullptr);
+    QItemSelectionModel *previous = m_grid->selectionModel();
+    m_grid->setModel(nullptr);
+    if (previous && previous != m_grid->selectionModel())
+        previous->deleteLater();
 }
 
 void LinkGridToDataSource::applyWidths()

@@ -27,6 +27,10 @@ public:
 
     // Shows the dataset in the view with the link's columns.
     void bind(QTableView *grid);
+    // Switched off, the bound grid shows nothing; switched on again, it is rebuilt from the
+    // link's columns and widths and shows the dataset's current row.
+    void setActive(bool active);
+    bool isActive() const;
 
 private:
     void gridCurrentChanged(const QModelIndex &current);

@@ -10,7 +10,10 @@ NumberBox::NumberBox(QWidget *parent)
 {
     // textEdited comes before textChanged for the operator's typing only; any other change
     // of the text is the program's and is read at once.
-    connect(this, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        m_typed = true;
+        m_unread = true;
+    });
     connect(this, &QLineEdit::textChanged, this, &NumberBox::textSet);
     connect(this, &QLineEdit::editingFinished, this, &NumberBox::readText);
     display(m_minimum);
@@ -52,9 +55,16 @@ void NumberBox::textSet()
     readText();
 }
 
+void NumberBox::applyTypedText()
+{
+    if (m_unread)
+        readText();
+}
+
 void NumberBox::readText()
 {
     m_typed = false;
+    m_unread = false;
     const QString typed = text().trimmed();
     if (typed.isEmpty()) {
         display(m_minimum);

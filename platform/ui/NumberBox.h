@@ -34,6 +34,10 @@ public:
     double value() const { return m_value; }
     void setValue(double value);
 
+    // Reads text the operator typed and has not yet left, as leaving the box would: a
+    // form's button calls it before its handler, so a click always sends the shown text.
+    void applyTypedText();
+
 protected:
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -48,5 +52,6 @@ private:
     bool m_decimal = false;
     double m_value = 0;
     bool m_typed = false;  // the last change was the operator's typing
+    bool m_unread = false;  // typed text not read yet
     bool m_showing = false;
 };

@@ -3,22 +3,8 @@
 #include "app/ApplicationInstances.h"
 #include "awb/u_dmAWB.h"
 #include "login/u_dmCon.h"
+#include "tests/support/SqlLiterals.h"
 #include "tests/support/TestDatabases.h"
-
-namespace
-{
-    QString literal(const QString &text)
-    {
-        QString quoted = text;
-        quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-        return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-    }
-
-    QString dateLiteral(const QDate &date)
-    {
-        return literal(date.toString(Qt::ISODate));
-    }
-}
 
 AwbDbFixture::AwbDbFixture()
     : m_db(std::make_unique<TestDatabases>())
@@ -74,8 +60,8 @@ QString AwbDbFixture::value(const QString &statement) const
 void AwbDbFixture::addDoc(const DocKey &key, const QString &columns, const QString &values)
 {
     sql(QStringLiteral("INSERT INTO doc (data_doc, tip_doc, nr_doc, eu_punct_lucru%1) VALUES (%2, %3, %4, 'Sediu'%5)")
-            .arg(columns.isEmpty() ? QString() : QStringLiteral(", ") + columns, dateLiteral(key.date),
-                 literal(key.tip), literal(key.nr), values.isEmpty() ? QString() : QStringLiteral(", ") + values));
+            .arg(columns.isEmpty() ? QString() : QStringLiteral(", ") + columns, sqlDate(key.date),
+                 sqlText(key.tip), sqlText(key.nr), values.isEmpty() ? QString() : QStringLiteral(", ") + values));
 }
 
 void AwbDbFixture::addPositions(const DocKey &key, const QString &codes)
@@ -89,9 +75,9 @@ void AwbDbFixture::addPositions(const DocKey &key, const QString &codes)
         const QString article = code == QLatin1String("X") ? QStringLiteral("LIPSA") : code;
         sql(QStringLiteral("INSERT INTO doc_poz (data_doc, tip_doc, nr_doc, scv, articol, cant, pret, proc_tva, awb, "
                            "firma_curier) VALUES (%1, %2, %3, %4, %5, 2, 10, 19, %6, %7)")
-                .arg(dateLiteral(key.date), literal(key.tip), literal(key.nr))
+                .arg(sqlDate(key.date), sqlText(key.tip), sqlText(key.nr))
                 .arg(i + 1)
-                .arg(literal(article), onAwb ? QStringLiteral("'OLD'") : QStringLiteral("NULL"),
+                .arg(sqlText(article), onAwb ? QStringLiteral("'OLD'") : QStringLiteral("NULL"),
                      onAwb ? QStringLiteral("'Fan Courier'") : QStringLiteral("NULL")));
     }
 }
@@ -127,5 +113,5 @@ QString AwbDbFixture::keyArray(const QList<DocKey> &keys)
 QString AwbDbFixture::where(const DocKey &key)
 {
     return QStringLiteral("data_doc = %1 AND tip_doc = %2 AND nr_doc = %3")
-        .arg(dateLiteral(key.date), literal(key.tip), literal(key.nr));
+        .arg(sqlDate(key.date), sqlText(key.tip), sqlText(key.nr));
 }

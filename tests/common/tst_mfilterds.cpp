@@ -17,21 +17,13 @@
 #include "platform/ui/LinkGridToDataSource.h"
 #include "tests/support/CompanyData.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/QuietPlatform.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFixture.h"
 
 namespace
 {
     const QString kNoFiltering = QStringLiteral("No filtering...");
-
-    // The offscreen platform warns about every raise and size hint; keep the log readable.
-    QtMessageHandler g_previousHandler = nullptr;
-    void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-            return;
-        g_previousHandler(type, context, message);
-    }
 
     // A list window as the filter window's callers build it: a grid bound to a dataset, a
     // Filter button inside Layout1 and a label showing the filter.
@@ -176,7 +168,7 @@ private:
 private slots:
     void initTestCase()
     {
-        g_previousHandler = qInstallMessageHandler(quietPlatform);
+        quietOffscreenWarnings();
         m_db.create(QStringLiteral(
             "create table fdoc (partener text, nr_doc text primary key, data_doc date, data_ora timestamp, oras text);"
             "insert into fdoc values"

@@ -1,6 +1,9 @@
 #include "tests/shipment/SmdNemoFixture.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
 #include <QLocale>
 #include <QRegularExpression>
@@ -11,6 +14,7 @@
 #include "login/u_dmCon.h"
 #include "platform/db/PgSQL.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/ShowModal.h"
 #include "tests/support/TestFixture.h"
 
@@ -155,6 +159,44 @@ void verifyControls(const QWidget *window, const QList<QPair<const char *, const
         QVERIFY2(found.size() == 1, name);
         QVERIFY2(found.first()->inherits(cls), name);
     }
+}
+
+void verifyEditableChoice(QComboBox *combo, const QStringList &items)
+{
+    QVERIFY(combo->isEditable());
+    QStringList shown;
+    for (int k = 0; k < combo->count(); ++k)
+        shown << combo->itemText(k);
+    QCOMPARE(shown, items);
+    QCOMPARE(combo->currentText(), items.first());
+    combo->lineEdit()->setText(QStringLiteral("Altceva"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QCOMPARE(combo->currentText(), QStringLiteral("Altceva"));
+    QCOMPARE(combo->count(), items.size());
+    combo->setCurrentIndex(0);
+    QCOMPARE(combo->currentText(), items.first());
+}
+
+void verifyTypedNumber(NumberBox *box, const QString &typed, const QString &shown)
+{
+    const QString before = box->text();
+    typeInto(box, typed);
+    const QString after = box->text();
+    typeInto(box, before);
+    QCOMPARE(after, shown);
+}
+
+void verifyColumnsShowWhole(QTableView *grid, const QList<int> &columns)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    for (int column : columns)
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex index = grid->model()->index(row, column);
+            const int needed = grid->itemDelegate()->sizeHint(option, index).width();
+            QVERIFY2(grid->columnWidth(column) >= needed,
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(index.data().toString()).arg(grid->columnWidth(column)).arg(needed)));
+        }
 }
 
 void saveScreenshot(QWidget *window, const QString &name)

@@ -52,6 +52,14 @@ private:
 
 // Every named control exists once and has its class (uic renames duplicates silently).
 void verifyControls(const QWidget *window, const QList<QPair<const char *, const char *>> &controls);
+// An editable choice: its items in order, the first one current, and a text typed and
+// confirmed with Enter stays as typed without becoming a further item.
+void verifyEditableChoice(class QComboBox *combo, const QStringList &items);
+// A number typed into a box shows as `shown`; the box then gets its former text back, since
+// the form keeps it for the tests that follow.
+void verifyTypedNumber(class NumberBox *box, const QString &typed, const QString &shown);
+// Every cell of the given columns fits its column's width.
+void verifyColumnsShowWhole(class QTableView *grid, const QList<int> &columns);
 // Saves the window as the operator sees it into $WZUBAWB_SCREENSHOTS, when that is set.
 void saveScreenshot(QWidget *window, const QString &name);
 

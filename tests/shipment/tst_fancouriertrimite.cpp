@@ -205,6 +205,9 @@ private slots:
             QVERIFY2(found.size() == 1, c.name);
             QCOMPARE(found.first()->metaObject()->className(), c.className);
         }
+        for (const char *link : {"LinkGridToDataSourceBindSourceDB3", "LinkGridToDataSourceBindSourceDB22",
+                                 "LinkFillControlToField1"})
+            QVERIFY2(wAwbFanCourierTrimite->findChild<QObject *>(QString::fromLatin1(link)), link);
         QCOMPARE(wAwbFanCourierTrimite->windowTitle(), QStringLiteral("wAwbFanCourierTrimite"));
         QCOMPARE(control<QLabel>("Label1")->text(), QStringLiteral("AWB (Air Way Bill) Fan Courier"));
         QCOMPARE(control<QPushButton>("ButtonScrieAWB")->text(), QStringLiteral("Scrie AWB"));
@@ -222,6 +225,10 @@ private slots:
         QCOMPARE(headers, (QStringList{"dataDoc", "tipDoc", "nrDoc", "partener", "partenerPL", "magaziePL", "dataCmdc", "nrCmdc"}));
         QCOMPARE(control<QTableView>("Grid1")->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("client_den"));
         QCOMPARE(control<QTableView>("Grid1")->columnWidth(0), 180);
+        QList<int> widths;
+        for (int c = 0; c < docs->columnCount(); ++c)
+            widths << control<QTableView>("Grid2")->columnWidth(c);
+        QCOMPARE(widths, (QList<int>{70, 55, 100, 150, 100, 80, 70, 100}));
         FanFixture::shot(wAwbFanCourierTrimite, QStringLiteral("wAwbFanCourierTrimite"));
         // The edits hold their texts unclipped at this size.
         for (QLineEdit *e : wAwbFanCourierTrimite->findChildren<QLineEdit *>())
@@ -399,6 +406,9 @@ private slots:
         showForm();
         edit("EditRestituire")->setText(QStringLiteral("confirmare"));
         edit("EditPersContactDestinatar")->setText(QStringLiteral("Ion \"Ionel\" Ţăran"));
+        // Distinct texts in the edits that the prefill leaves empty, so that each lands in its own column.
+        edit("EditFax")->setText(QStringLiteral("0264111222"));
+        edit("EditValoareDeclarata")->setText(QStringLiteral("250"));
         send();
         QCOMPARE(f->dialogs.errors, QStringList());
         const RecordedRequest r = f->fan->lastRequest();
@@ -408,9 +418,9 @@ private slots:
         const QStringList row = sentCsvRow();
         QCOMPARE(row.size(), 35);
         const QStringList expected{
-            "Cont Colector", "BRD", "RO49BRDE0000000000000002", "0", "1", "2,5", "Expeditor", "123,45", "Expeditor", "",
+            "Cont Colector", "BRD", "RO49BRDE0000000000000002", "0", "1", "2,5", "Expeditor", "123,45", "Expeditor", "250",
             "", "FactCI nr.F200 din 06.12.2026 / nr.Cmd_C CMD7, C12", "Stocabil, Produs finit", "Client SRL ",
-            "Ion \"Ionel\" Ţăran", "0740111222", "", "client@example.ro", "Cluj", "Turda", "Str. Lunga 1 ap. 2", "", "",
+            "Ion \"Ionel\" Ţăran", "0740111222", "0264111222", "client@example.ro", "Cluj", "Turda", "Str. Lunga 1 ap. 2", "", "",
             "", "", "", "", "", "", "", "confirmare", "", "", "", ""};
         QCOMPARE(row, expected);
 
@@ -434,12 +444,19 @@ private slots:
     {
         handOverSeveral({kNote, kInvoice});
         showForm();
+        QCOMPARE(currentAccount(), QStringLiteral("Cluj Sediu"));
+        // The operator picks another pickup point in the grid: the send and the record use it.
+        QTableView *accounts = control<QTableView>("Grid1");
+        QTest::mouseClick(accounts->viewport(), Qt::LeftButton, {},
+                          accounts->visualRect(accounts->model()->index(0, 0)).center());
+        QCOMPARE(currentAccount(), QStringLiteral("Alba Depozit"));
         send();
         QCOMPARE(f->dialogs.errors, QStringList());
         QCOMPARE(m_result, int(mrOk));
+        QCOMPARE(f->fan->lastRequest().field(QStringLiteral("client_id")), QStringLiteral("A1"));
         QCOMPARE(f->db.sql(QStringLiteral("select awb || '|' || nr_doc || '|' || tip_awb || '|' || loc_emitere_awb from awb "
                                           "order by nr_doc")),
-                 (QStringList{kAwb + "|A100|Standard|Cluj Sediu", kAwb + "|F200|Standard|Cluj Sediu"}));
+                 (QStringList{kAwb + "|A100|Standard|Alba Depozit", kAwb + "|F200|Standard|Alba Depozit"}));
     }
 
     void replyTable_data()
@@ -454,6 +471,8 @@ private slots:
         QTest::newRow("two fields") << QByteArray("1,1") << "Raspuns eronat= 1,1";
         QTest::newRow("refused, up to the comma") << QByteArray("1,0,Strada lipsa, bloc lipsa,0")
                                                   << "Mesaj FanCourier (scriereAWB): Strada lipsa";
+        QTest::newRow("refused, text as it came") << QByteArray("1, 0, Strada lipsa\r\n")
+                                                  << "Mesaj FanCourier (scriereAWB):  Strada lipsa\r\n";
         QTest::newRow("status neither 0 nor 1") << QByteArray("1,2,2004900850011,15") << "Raspuns eronat= 1,2,2004900850011,15";
         QTest::newRow("accepted without cost") << QByteArray("1,1,2004900850011") << "Raspuns eronat= 1,1,2004900850011";
         QTest::newRow("accepted without AWB number") << QByteArray("1,1, ,15") << "Raspuns eronat= 1,1, ,15";
@@ -528,6 +547,23 @@ private slots:
                  qPrintable(error));
         QCOMPARE(awbRows(), 0);
         QVERIFY(wAwbFanCourierTrimite->isVisible());
+    }
+
+    // Without any FanCourier account the request goes to "://" with empty credentials and fails.
+    void noAccountFailsAsTheRequest()
+    {
+        f->db.sql(QStringLiteral("DELETE FROM firma_servicii_web WHERE firma = 'Fan Courier'"));
+        handOver(kNote);
+        showForm();
+        QCOMPARE(control<QTableView>("Grid1")->model()->rowCount(), 0);
+        send();
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        QVERIFY(!f->dialogs.errors.first().isEmpty());
+        QCOMPARE(f->fan->requestCount(), 0);
+        QCOMPARE(awbRows(), 0);
+        QVERIFY(wAwbFanCourierTrimite->isVisible());
+        QVERIFY(control<QPushButton>("ButtonScrieAWB")->isEnabled());
+        QCOMPARE(m_result, -1);
     }
 
     void noDocumentsNoAwb()

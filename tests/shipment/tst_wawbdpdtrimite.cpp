@@ -187,10 +187,55 @@ private slots:
         for (QPushButton *button : wAwbDpdTrimite->findChildren<QPushButton *>())
             QVERIFY(!button->autoDefault() && !button->isDefault());
 
+        // The design state, before any showing.
+        QVERIFY(control<QCheckBox>("CheckBoxRamburs")->isChecked());
+        QCOMPARE(control<QComboBox>("ComboEditIdService")->currentText(), QStringLiteral("2505"));
+        QCOMPARE(control<QComboBox>("ComboEditPlatitorExpeditie")->currentText(), QStringLiteral("SENDER"));
+        QCOMPARE(control<NumberBox>("NumberBoxRamburs")->maximum(), 9999999999.0);
+        QVERIFY(control<NumberBox>("NumberBoxRamburs")->isDecimal());
+
         if (!qEnvironmentVariableIsEmpty("WZUBAWB_SHOTS")) {
             show({kAlfa2, kAlfa1});
             wAwbDpdTrimite->grab().save(qEnvironmentVariable("WZUBAWB_SHOTS") + QStringLiteral("/wAwbDpdTrimite.png"));
         }
+    }
+
+    // Every caption the operator reads: labels, group titles, the header and the legend.
+    void captions()
+    {
+        QStringList labels;
+        for (const QLabel *label : wAwbDpdTrimite->findChildren<QLabel *>())
+            labels << label->text();
+        for (const char *text : {"AWB (Air Way Bill) DPD", "*Nume", "Persoana contact", "*Telefon", "E-mail", "*Judet",
+                                 "*Localitate", "*Adresa", "DataPreluare", "*Serviciu", "*Platitor", "*Numar colete",
+                                 "*Greutate totala", "*Continut", "*Mod ambalare", "Ramburs", "Observatii",
+                                 "2505 - DPD Standard", "2002 - Clasic National", "2005 - Cargo National",
+                                 "2113 - Clasic National Loco", "* Campuri obligatorii"})
+            QVERIFY2(labels.count(QString::fromLatin1(text)) == 1, text);
+        QStringList groups;
+        for (const QGroupBox *group : wAwbDpdTrimite->findChildren<QGroupBox *>())
+            groups << group->title();
+        groups.sort();
+        QCOMPARE(groups, (QStringList{"Destinatar", "Detalii expediere", "Documente selectate pentru expeditie",
+                                      "Localitati", "Servicii"}));
+    }
+
+    // The locality grid: each column shows its member under its header at its width.
+    void localityGridColumns()
+    {
+        show({kPop});
+        auto *grid = control<QTableView>("Grid1");
+        QAbstractItemModel *model = grid->model();
+        const QList<int> widths{200, 100, 120, 150};
+        for (int c = 0; c < widths.size(); ++c)
+            QCOMPARE(grid->columnWidth(c), widths[c]);
+        QVERIFY(grid->selectionBehavior() == QAbstractItemView::SelectRows);
+        // The located row (the first "Sat Nou" of Bacau in the list's order) is the grid's current row.
+        const int row = grid->currentIndex().row();
+        QStringList shown;
+        for (int c = 0; c < 4; ++c)
+            shown << model->index(row, c).data().toString();
+        QCOMPARE(shown, (QStringList{"Sat Nou (Ghimes)", "Bacau", "Ghimes", "Sat Nou"}));
     }
 
     void showPrefills()
@@ -260,6 +305,23 @@ private slots:
         QCOMPARE(sentRaw("pickup_date"), QByteArray("2027-01-05"));
         QCOMPARE(control<QComboBox>("ComboEditPlatitorExpeditie")->currentText(), QStringLiteral("THIRD_PARTY"));
         QCOMPARE(m_db->value(QStringLiteral("SELECT DISTINCT tip_awb FROM awb")), QStringLiteral("2113"));
+    }
+
+    // The next showing keeps the service and payer chosen before and writes today's pickup date again.
+    void choicesKeptBetweenShowings()
+    {
+        show({kAlfa1});
+        control<QComboBox>("ComboEditIdService")->setCurrentIndex(3);
+        control<QComboBox>("ComboEditPlatitorExpeditie")->setCurrentIndex(1);
+        control<QDateEdit>("DateEditPreluare")->setDate(QDate(2027, 1, 5));
+        wAwbDpdTrimite->reject();
+        show({kAlfa1});
+        QCOMPARE(control<QComboBox>("ComboEditIdService")->currentText(), QStringLiteral("2113"));
+        QCOMPARE(control<QComboBox>("ComboEditPlatitorExpeditie")->currentText(), QStringLiteral("RECIPIENT"));
+        QCOMPARE(control<QDateEdit>("DateEditPreluare")->date(), QDate::currentDate());
+        send();
+        QCOMPARE(sentRaw("service_id"), QByteArray("2113"));
+        QCOMPARE(sentRaw("courierServicePayer"), QByteArray("RECIPIENT"));
     }
 
     void privatePerson_data()
@@ -353,6 +415,23 @@ private slots:
         QCOMPARE(edit("EditAdresa")->text(), QStringLiteral("Str. Noua 1"));
         QCOMPARE(registerRows(), QStringList());
         QVERIFY(!wAwbDpdTrimite->dsFirmaServiciiWebDpd.isActive());
+    }
+
+    // No connection to DPD: the HTTP client's error, nothing recorded, the form open.
+    void transportFailure()
+    {
+        int closedPort = 0;
+        {
+            FakeHttpServer gone;
+            closedPort = gone.port();
+        }
+        m_db->sql(QStringLiteral("UPDATE firma_servicii_web SET adresa_ip = '127.0.0.1:%1' WHERE firma = 'DPD'").arg(closedPort));
+        show({kAlfa1});
+        send();
+        QVERIFY(!lastError().isEmpty());
+        QVERIFY(wAwbDpdTrimite->isVisible());
+        QCOMPARE(m_result, -1);
+        QCOMPARE(registerRows(), QStringList());
     }
 
     void secondPressSendsAgain()

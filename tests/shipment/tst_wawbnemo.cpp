@@ -129,16 +129,33 @@ private slots:
             {ui->ComboEditTipPachet, {"Colet", "Plic", "Palet"}},
             {ui->ComboEditPlataExpeditie, {"client", "expeditor", "destinatar"}},
             {ui->ComboEditTipRamburs, {"Cash", "Cont", "Instrumente_plata"}}};
-        for (const auto &[combo, items] : combos) {
-            QVERIFY(combo->isEditable());
-            QStringList shown;
-            for (int k = 0; k < combo->count(); ++k)
-                shown << combo->itemText(k);
-            QCOMPARE(shown, items);
-            QCOMPARE(combo->currentText(), items.first());
-        }
+        for (const auto &[combo, items] : combos)
+            verifyEditableChoice(combo, items);
         QCOMPARE(ui->NumberBoxNrColete->text(), QStringLiteral("1"));
         QCOMPARE(ui->NumberBoxValAsigurata->text(), QStringLiteral("0,00"));
+    }
+
+    void numberBoxKindAndRange_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("packages below 1") << "NumberBoxNrColete" << "0" << "1";
+        QTest::newRow("packages above 100") << "NumberBoxNrColete" << "101" << "100";
+        QTest::newRow("weight whole") << "NumberBoxGrTotala" << "2,5" << "2";
+        QTest::newRow("weight above 100") << "NumberBoxGrTotala" << "100,4" << "100";
+        QTest::newRow("weight emptied") << "NumberBoxGrTotala" << "" << "0";
+        QTest::newRow("COD above maximum") << "NumberBoxRamburs" << "10000000000" << "9999999999,00";
+        QTest::newRow("COD two decimals") << "NumberBoxRamburs" << "1,5" << "1,50";
+        QTest::newRow("insured above maximum") << "NumberBoxValAsigurata" << "12345678901" << "9999999999,00";
+        QTest::newRow("insured negative") << "NumberBoxValAsigurata" << "-1" << "0,00";
+    }
+    void numberBoxKindAndRange()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        verifyTypedNumber(w->findChild<NumberBox *>(box), typed, shown);
     }
 
     void secondAccountRequestAsSent()
@@ -271,6 +288,10 @@ private slots:
         QTest::newRow("not JSON") << 200 << QByteArray("forbidden") << "!NemoExpres nu a trimis numarul AWB-ului. Raspunsul curierului: forbidden";
         QTest::newRow("no data") << 200 << QByteArray("{\"status\":\"failed\",\"message\":\"api_key\"}")
                                  << "!NemoExpres nu a trimis numarul AWB-ului. Raspunsul curierului: {\"status\":\"failed\",\"message\":\"api_key\"}";
+        QTest::newRow("no is null") << 200 << QByteArray("{\"status\":\"done\",\"data\":{\"no\":null}}")
+                                    << "!NemoExpres nu a trimis numarul AWB-ului. Raspunsul curierului: {\"status\":\"done\",\"data\":{\"no\":null}}";
+        QTest::newRow("no is empty") << 200 << QByteArray("{\"status\":\"done\",\"data\":{\"no\":\"\"}}")
+                                     << "!NemoExpres nu a trimis numarul AWB-ului. Raspunsul curierului: {\"status\":\"done\",\"data\":{\"no\":\"\"}}";
         QTest::newRow("an array") << 200 << QByteArray("[1]") << "!NemoExpres nu a trimis numarul AWB-ului. Raspunsul curierului: [1]";
     }
     void replies()
@@ -362,6 +383,8 @@ private slots:
         handOver({f->addDoc(QStringLiteral("FactCI"), QStringLiteral("F1")), f->addDoc(QStringLiteral("AVZ_C"), QStringLiteral("A2"))});
         QCOMPARE(w->size(), QSize(1000, 589));
         saveScreenshot(w, QStringLiteral("wAwbNemoTrimite"));
+        // The documents' dates (dataDoc, dataCmdc) show whole, not cut to "10.12.2...".
+        verifyColumnsShowWhole(ui->Grid2, {0, 6});
     }
 };
 

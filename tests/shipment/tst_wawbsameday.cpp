@@ -116,13 +116,37 @@ private slots:
         QCOMPARE(w->buttonModalResult(ui->ButtonScrieAwb), 1);
         QCOMPARE(ui->ButtonScrieAwb->text(), QStringLiteral("Scrie AWB"));
         QCOMPARE(w->windowTitle(), QStringLiteral("wAwbSamedayTrimite"));
-        for (QComboBox *combo : {ui->ComboEditServiciu, ui->ComboEditTipPachet, ui->ComboEditPlataExpeditie})
-            QVERIFY(combo->isEditable());
-        QCOMPARE(ui->ComboEditServiciu->currentText(), QStringLiteral("24H"));
-        QCOMPARE(ui->ComboEditTipPachet->currentText(), QStringLiteral("Colet"));
+        verifyEditableChoice(ui->ComboEditServiciu, {"24H", "Retur Standard"});
+        verifyEditableChoice(ui->ComboEditTipPachet, {"Colet", "Plic", "Colet mare"});
+        verifyEditableChoice(ui->ComboEditPlataExpeditie, {"Expeditor"});
         QCOMPARE(ui->NumberBoxNrColete->text(), QStringLiteral("1"));
         QCOMPARE(ui->NumberBoxValAsigurata->text(), QStringLiteral("0,00"));
         QVERIFY(ui->CheckBoxRamburs->isChecked());
+    }
+
+    void numberBoxKindAndRange_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("parcels below 1") << "NumberBoxNrColete" << "0" << "1";
+        QTest::newRow("parcels above 100") << "NumberBoxNrColete" << "101" << "100";
+        QTest::newRow("parcels whole") << "NumberBoxNrColete" << "2,6" << "3";
+        QTest::newRow("weight two decimals") << "NumberBoxGrTotala" << "1,234" << "1,23";
+        QTest::newRow("weight above 100") << "NumberBoxGrTotala" << "100,5" << "100,00";
+        QTest::newRow("weight emptied") << "NumberBoxGrTotala" << "" << "0,00";
+        QTest::newRow("COD at its maximum") << "NumberBoxRamburs" << "9999999999" << "9999999999,00";
+        QTest::newRow("COD above it") << "NumberBoxRamburs" << "10000000000" << "9999999999,00";
+        QTest::newRow("COD negative") << "NumberBoxRamburs" << "-5" << "0,00";
+        QTest::newRow("insured above maximum") << "NumberBoxValAsigurata" << "12345678901" << "9999999999,00";
+        QTest::newRow("insured two decimals") << "NumberBoxValAsigurata" << "7,004" << "7,00";
+    }
+    void numberBoxKindAndRange()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        verifyTypedNumber(w->findChild<NumberBox *>(box), typed, shown);
     }
 
     void showPrefillsFromTheFirstDocument()
@@ -269,6 +293,33 @@ private slots:
         QCOMPARE(f->result(), 1);
     }
 
+    void choiceCodes_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QStringList>("codes");  // packageType, then service
+        QTest::newRow("24H, Colet") << "24H" << "Colet" << QStringList{"packageType=0", "service=7"};
+        QTest::newRow("Retur Standard, Plic") << "Retur Standard" << "Plic" << QStringList{"packageType=1", "service=10"};
+        QTest::newRow("Colet mare") << "24H" << "Colet mare" << QStringList{"packageType=2", "service=7"};
+        QTest::newRow("other letter case: no code") << "24h" << "colet" << QStringList{"packageType=", "service="};
+    }
+    void choiceCodes()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, package);
+        QFETCH(QStringList, codes);
+        handOver({f->addDoc(QStringLiteral("FactCI"), QStringLiteral("F1"))});
+        typeInto(ui->EditPersContactDestinatar, QStringLiteral("C"));
+        ui->ComboEditServiciu->setCurrentText(service);
+        ui->ComboEditTipPachet->setCurrentText(package);
+        ui->ButtonScrieAwb->click();
+        const QStringList sent = SmdNemoFixture::parts(creations().value(0));
+        QCOMPARE((QStringList{sent.value(2), sent.value(5)}), codes);
+        // The choices are kept: later tests start from the first items again.
+        ui->ComboEditServiciu->setCurrentIndex(0);
+        ui->ComboEditTipPachet->setCurrentIndex(0);
+    }
+
     void checks_data()
     {
         QTest::addColumn<QString>("control");
@@ -413,6 +464,8 @@ private slots:
         handOver({f->addDoc(QStringLiteral("FactCI"), QStringLiteral("F1")), f->addDoc(QStringLiteral("AVZ_C"), QStringLiteral("A2"))});
         QCOMPARE(w->size(), QSize(1000, 589));
         saveScreenshot(w, QStringLiteral("wAwbSamedayTrimite"));
+        // The documents' dates (dataDoc, dataCmdc) show whole, not cut to "10.12.2...".
+        verifyColumnsShowWhole(ui->Grid2, {0, 6});
     }
 };
 

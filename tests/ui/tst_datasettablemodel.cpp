@@ -175,6 +175,28 @@ private slots:
         m_query->close();
         QVERIFY(!grid.currentIndex().isValid());
     }
+
+    // Switched off, the grid shows nothing; switched on again, it shows the dataset with the
+    // link's own widths and follows the current row again.
+    void linkSwitchedOffAndOn()
+    {
+        LinkGridToDataSource link(m_query, gridColumns());
+        QTableView grid;
+        link.bind(&grid);
+        m_query->open();
+        grid.horizontalHeader()->resizeSection(1, 150);
+        link.setActive(false);
+        QVERIFY(!link.isActive());
+        QCOMPARE(grid.model() == link.model(), false);
+        m_query->last();
+        link.setActive(true);
+        QVERIFY(link.isActive());
+        QCOMPARE(grid.model(), link.model());
+        QCOMPARE(grid.columnWidth(1), 120);
+        QCOMPARE(grid.currentIndex().row(), 2);
+        grid.setCurrentIndex(link.model()->index(0, 1));
+        QCOMPARE(m_query->recNo(), 0);
+    }
 };
 
 QTEST_MAIN(DataSetTableModelTest)

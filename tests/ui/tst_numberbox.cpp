@@ -1,6 +1,8 @@
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
+#include "platform/ui/Form.h"
 #include "platform/ui/NumberBox.h"
 
 // The number box under a comma-decimal locale: what it shows after the program sets a text,
@@ -112,6 +114,34 @@ private slots:
         QTest::keyClicks(box, QStringLiteral("douazeci"));
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->text(), QStringLiteral("20,00"));
+    }
+
+    // A form's button reads text typed into a number box before its handler runs, as the
+    // focus leaving the box would, also when the click comes without a focus change.
+    void buttonReadsTypedText()
+    {
+        Form form;
+        auto *box = new NumberBox(&form);
+        box->setDecimal(true);
+        box->setRange(0, 9999999999);
+        auto *button = new QPushButton(&form);
+        QString sent;
+        double value = 0;
+        form.connectButton(button, &form, &Form::showNonModal);  // any handler of the form
+        QObject::connect(button, &QPushButton::clicked, &form, [&] {
+            sent = box->text();
+            value = box->value();
+        });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("12,5"));
+        QCOMPARE(box->text(), QStringLiteral("12,5"));
+        button->click();
+        QCOMPARE(sent, QStringLiteral("12,50"));
+        QCOMPARE(value, 12.5);
     }
 
     // The decimal separator follows the process locale.
