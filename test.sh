@@ -31,7 +31,7 @@ pg_load "$PGDIR" "$PORT" zub1_tpl company
 pg_load "$PGDIR" "$PORT" zub_gen_tpl gen
 
 export WZUBAWB_TEST_PGHOST=$PGDIR WZUBAWB_TEST_PGPORT=$PORT WZUBAWB_TEST_PGPASSWORD=$ZUB_DB_PASSWORD
-export WZUBAWB_TEST_PGCA=$PGDIR/data/server.crt
+export WZUBAWB_TEST_PGCA=$PGDIR/ca/ca.crt
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD"
 ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"

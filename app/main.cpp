@@ -6,6 +6,7 @@
 #include "app/ApplicationInstances.h"
 #include "app/startup.h"
 #include "app/u_wZubAwbMenu.h"
+#include "platform/core/StopSignals.h"
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // Destroys the windows and data modules, in reverse creation order, before the application.
     const ApplicationInstances instances;
+    quitOnStopSignals();
     try {
         createApplicationInstances();
     } catch (const std::exception &e) {

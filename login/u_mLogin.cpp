@@ -89,10 +89,14 @@ void TmLogin::Button1Click()
     LinkControlToField2->writeField();
     dsLogin.saveToFile(homeFilePath(kRememberedFile));
 
-    // Every connection must be encrypted.
-    dmCon->conZubMob.setSslMode(QStringLiteral("require"));
-    dmCon->conZubGen.setSslMode(QStringLiteral("require"));
-    dmCon->conZub.setSslMode(QStringLiteral("require"));
+    // Every connection must be encrypted; with the database servers' CA named, the server must
+    // also prove that it is the host the connection names, before any password goes out.
+    const QString dbCa = DeploymentSettings::current().dbCaBundle;
+    const QString sslMode = dbCa.isEmpty() ? QStringLiteral("require") : QStringLiteral("verify-full");
+    for (PgConnection *connection : {&dmCon->conZubMob, &dmCon->conZubGen, &dmCon->conZub}) {
+        connection->setSslMode(sslMode);
+        connection->setSslRootCert(dbCa);
+    }
 
     dmCon->glNumeFirma = ui->Edit1->text();
     dsZubMobil.setConnection(&dmCon->conZubMob);

@@ -1,6 +1,8 @@
 #include "platform/core/CodePage.h"
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 
 #include <iconv.h>
 
@@ -9,8 +11,12 @@
 
 #include "platform/core/AppError.h"
 
+// No "//TRANSLIT": glibc takes its transliteration from the process's locale (LC_CTYPE), so the
+// bytes written would depend on how the program was started. Look-alikes are chosen here instead.
 namespace
 {
+    const QByteArray kUtf32 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-32LE" : "UTF-32BE";
+
     class Converter
     {
     public:
@@ -25,10 +31,12 @@ namespace
         Converter(const Converter &) = delete;
         Converter &operator=(const Converter &) = delete;
 
-        // Converts everything; an input sequence iconv cannot take is skipped and
-        // `replacement` written in its place.
-        QByteArray convert(const QByteArray &input, const QByteArray &replacement, int skipUnit)
+        // Converts everything; for an input unit iconv cannot take (`skipUnit` bytes), whatever
+        // `replace` gives for it is written in its place.
+        template <typename Replace>
+        QByteArray convert(const QByteArray &input, int skipUnit, Replace replace)
         {
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
             QByteArray out;
             out.reserve(input.size() * 2 + 16);
             char *in = const_cast<char *>(input.constData());
@@ -46,9 +54,9 @@ namespace
                 }
                 if (errno == E2BIG)
                     continue;
-                // EILSEQ or EINVAL: skip one unit of input and write the replacement
-                out.append(replacement);
+                // EILSEQ or EINVAL: replace one unit of input
                 const size_t skip = qMin(size_t(skipUnit), inLeft);
+                out.append(replace(QByteArray(in, qsizetype(skip))));
                 in += skip;
                 inLeft -= skip;
                 if (inLeft == 0)
@@ -57,23 +65,96 @@ namespace
             return out;
         }
 
+        // The whole text converted, or nothing when any of it cannot be.
+        std::optional<QByteArray> convertAll(const QByteArray &input)
+        {
+            bool complete = true;
+            const QByteArray out = convert(input, 4, [&complete](const QByteArray &) {
+                complete = false;
+                return QByteArray();
+            });
+            if (!complete)
+                return std::nullopt;
+            return out;
+        }
+
     private:
         iconv_t m_cd;
     };
+
+    QByteArray toUtf32(const QString &text)
+    {
+        const QList<uint> ucs4 = text.toUcs4();
+        return QByteArray(reinterpret_cast<const char *>(ucs4.constData()), ucs4.size() * 4);
+    }
+
+    // Romanian s and t with a comma below and with a cedilla stand for each other: most code
+    // pages (WINDOWS-1250, ISO-8859-2) hold only the cedilla forms, ISO-8859-16 only the comma forms.
+    QString pairedLetter(char32_t c)
+    {
+        switch (c) {
+        case 0x0218: return QStringLiteral("\u015E");
+        case 0x0219: return QStringLiteral("\u015F");
+        case 0x021A: return QStringLiteral("\u0162");
+        case 0x021B: return QStringLiteral("\u0163");
+        case 0x015E: return QStringLiteral("\u0218");
+        case 0x015F: return QStringLiteral("\u0219");
+        case 0x0162: return QStringLiteral("\u021A");
+        case 0x0163: return QStringLiteral("\u021B");
+        default: return QString();
+        }
+    }
+
+    // Typographic signs that older code pages lack, in plain ASCII.
+    QString asciiSign(char32_t c)
+    {
+        switch (c) {
+        case 0x2018: case 0x2019: case 0x201A: case 0x201B: return QStringLiteral("'");
+        case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x00AB: case 0x00BB: return QStringLiteral("\"");
+        case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: return QStringLiteral("-");
+        case 0x20AC: return QStringLiteral("EUR");
+        default: return QString();
+        }
+    }
+
+    // The compatibility decomposition without its accents: "ā" gives "a", "ﬁ" gives "fi".
+    QString plainForm(char32_t c)
+    {
+        const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
+        QString plain;
+        for (const QChar ch : decomposed)
+            if (ch.category() != QChar::Mark_NonSpacing && ch.category() != QChar::Mark_Enclosing)
+                plain += ch;
+        return plain;
+    }
+
+    // The closest look-alike of a character the code page does not hold, or "?".
+    QByteArray lookAlike(Converter &converter, const QByteArray &utf32Unit)
+    {
+        if (utf32Unit.size() == 4) {
+            char32_t c = 0;
+            memcpy(&c, utf32Unit.constData(), 4);
+            for (const QString &candidate : {pairedLetter(c), plainForm(c), asciiSign(c)}) {
+                if (candidate.isEmpty() || candidate == QString::fromUcs4(&c, 1))
+                    continue;
+                if (const std::optional<QByteArray> bytes = converter.convertAll(toUtf32(candidate)))
+                    return *bytes;
+            }
+        }
+        return converter.convertAll(toUtf32(QStringLiteral("?"))).value_or(QByteArrayLiteral("?"));
+    }
 }
 
 QByteArray encodeText(const QString &text, const QString &charset)
 {
-    // UTF-32 input lets a failed character be skipped as one whole unit
-    const QList<uint> ucs4 = text.toUcs4();
-    const QByteArray utf32(reinterpret_cast<const char *>(ucs4.constData()), ucs4.size() * 4);
-    const QByteArray native = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-32LE" : "UTF-32BE";
-    Converter converter(charset.toLatin1() + "//TRANSLIT", native);
-    return converter.convert(utf32, QByteArrayLiteral("?"), 4);
+    // UTF-32 input lets a failed character be replaced as one whole unit
+    Converter converter(charset.toLatin1(), kUtf32);
+    Converter fallback(charset.toLatin1(), kUtf32);
+    return converter.convert(toUtf32(text), 4, [&fallback](const QByteArray &unit) { return lookAlike(fallback, unit); });
 }
 
 QString decodeText(const QByteArray &bytes, const QString &charset)
 {
     Converter converter(QByteArrayLiteral("UTF-8"), charset.toLatin1());
-    return QString::fromUtf8(converter.convert(bytes, QByteArrayLiteral("\xEF\xBF\xBD"), 1));
+    return QString::fromUtf8(converter.convert(bytes, 1, [](const QByteArray &) { return QByteArrayLiteral("\xEF\xBF\xBD"); }));
 }

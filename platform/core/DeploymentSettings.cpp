@@ -47,6 +47,7 @@ DeploymentSettings DeploymentSettings::load(const QString &filePath)
     s.soundHost = ini.value(QStringLiteral("services/soundHost")).toString();
     s.fanCourierBase = ini.value(QStringLiteral("services/fanCourierBase")).toString();
     s.caBundle = ini.value(QStringLiteral("services/caBundle")).toString();
+    s.dbCaBundle = ini.value(QStringLiteral("services/dbCaBundle")).toString();
     s.codePage = ini.value(QStringLiteral("files/codePage"), QStringLiteral("WINDOWS-1250")).toString();
     return s;
 }

@@ -22,6 +22,9 @@ struct DeploymentSettings
     QString soundHost;
     QString fanCourierBase;
     QString caBundle;
+    // The CA file that issued the database servers' certificates; when set, the connections
+    // verify the server ("verify-full") instead of only requiring encryption.
+    QString dbCaBundle;
     QString codePage = QStringLiteral("WINDOWS-1250");
 
     static QString settingsFilePath();

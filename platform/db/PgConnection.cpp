@@ -71,6 +71,7 @@ void PgConnection::setDatabase(const QString &database) { changeSetting(m_databa
 void PgConnection::setUserName(const QString &user) { changeSetting(m_user, user); }
 void PgConnection::setPassword(const QString &password) { changeSetting(m_password, password); }
 void PgConnection::setSslMode(const QString &mode) { changeSetting(m_sslMode, mode); }
+void PgConnection::setSslRootCert(const QString &caFile) { changeSetting(m_sslRootCert, caFile); }
 
 void PgConnection::setPort(int port)
 {
@@ -100,6 +101,7 @@ PGconn *PgConnection::handle()
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
     const QByteArray sslmode = m_sslMode.toUtf8();
+    const QByteArray sslrootcert = m_sslRootCert.toUtf8();
 
     std::vector<const char *> keys{"host", "port", "dbname", "user", "password", "client_encoding", "options"};
     std::vector<const char *> values{host.constData(), port.constData(), db.constData(), user.constData(),
@@ -107,6 +109,10 @@ PGconn *PgConnection::handle()
     if (!sslmode.isEmpty()) {
         keys.push_back("sslmode");
         values.push_back(sslmode.constData());
+    }
+    if (!sslrootcert.isEmpty()) {
+        keys.push_back("sslrootcert");
+        values.push_back(sslrootcert.constData());
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);

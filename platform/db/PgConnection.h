@@ -55,6 +55,9 @@ public:
     void setPassword(const QString &password);
     // Empty means the driver's default ("prefer").
     void setSslMode(const QString &mode);
+    // The CA file that the server's certificate must come from (modes "verify-ca", "verify-full").
+    void setSslRootCert(const QString &caFile);
+    QString sslRootCert() const { return m_sslRootCert; }
 
     bool isConnected() const { return m_conn != nullptr; }
     void close();
@@ -82,6 +85,7 @@ private:
     QString m_user;
     QString m_password;
     QString m_sslMode;
+    QString m_sslRootCert;
     PGconn *m_conn = nullptr;
     int m_holds = 0;
     // What holds point at; it goes with the connection, so a later hold release does nothing.

@@ -24,6 +24,7 @@
 #include "platform/core/DeploymentSettings.h"
 #include "platform/ui/ShowModal.h"
 #include "tests/fakes/FakeHttpServer.h"
+#include "tests/login/TlsPostgresPort.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestCertificates.h"
@@ -351,9 +352,10 @@ private slots:
         QCOMPARE(loginUi().Edit3->text(), password);
         QCOMPARE(dmCon->glNumeFirma, company);
         QCOMPARE(dmCon->conZub.database(), repointed ? m_db->companyDb() : QStringLiteral("zub1"));
-        QCOMPARE(dmCon->conZubMob.sslMode(), QStringLiteral("require"));
-        QCOMPARE(dmCon->conZubGen.sslMode(), QStringLiteral("require"));
-        QCOMPARE(dmCon->conZub.sslMode(), QStringLiteral("require"));
+        // the settings name the test server's CA: every connection verifies it
+        QCOMPARE(dmCon->conZubMob.sslMode(), QStringLiteral("verify-full"));
+        QCOMPARE(dmCon->conZubGen.sslMode(), QStringLiteral("verify-full"));
+        QCOMPARE(dmCon->conZub.sslMode(), QStringLiteral("verify-full"));
         QCOMPARE(dmCon->glUser, QStringLiteral("B2B"));
         QCOMPARE(logRows(), before);
         verifyDatasetsClosed();
@@ -473,6 +475,58 @@ private slots:
         mLogin->reject();
     }
 
+    // With the database CA named, a server that cannot prove to be the host the connection names
+    // gets nothing: the driver's verification message, no user name, no password, no log row.
+    void unverifiedServerRefusesTheLogin_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("real server, certificate from another CA") << "real" << "certificate verify failed";
+        QTest::newRow("certificate from another CA") << "other CA" << "certificate verify failed";
+        QTest::newRow("certificate for another host") << "other host"
+                                                      << "does not match host name \"127.0.0.1\"";
+    }
+
+    void unverifiedServerRefusesTheLogin()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, error);
+        const TestCertificates &certs = TestCertificates::instance();
+        // The test CA issued the fake's certificates; the real server's certificate comes from another.
+        std::unique_ptr<TlsPostgresPort> fake;
+        QString namedCa = certs.caFile();
+        if (server == QLatin1String("other CA")) {
+            fake = std::make_unique<TlsPostgresPort>(certs.certFile(), certs.keyFile());
+            namedCa = m_db->caFile();
+        } else if (server == QLatin1String("other host")) {
+            const TestCertificates::Issued other = certs.issue(QStringLiteral("db-other"), QStringLiteral("DNS:db.example.ro"));
+            fake = std::make_unique<TlsPostgresPort>(other.certFile, other.keyFile);
+        }
+        const DeploymentSettings saved = DeploymentSettings::current();
+        DeploymentSettings named = saved;
+        named.dbCaBundle = namedCa;
+        DeploymentSettings::setCurrent(named);
+        const int rows = logRows();
+        const int savedPort = dmCon->conZubMob.port();
+        if (fake)
+            dmCon->conZubMob.setPort(fake->port());
+        attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
+        dmCon->conZubMob.setPort(savedPort);
+        DeploymentSettings::setCurrent(saved);
+
+        QCOMPARE(m_dialogs.errors.size(), 1);
+        QVERIFY2(m_dialogs.errors.first().contains(error), qPrintable(m_dialogs.errors.first()));
+        QCOMPARE(dmCon->conZubMob.sslMode(), QStringLiteral("verify-full"));
+        if (fake) {
+            QVERIFY(fake->sslRequested());
+            QCOMPARE(fake->received(), QByteArray());
+        }
+        QCOMPARE(logRows(), rows);
+        QVERIFY(mLogin->isVisible());
+        verifyDatasetsClosed();
+        mLogin->reject();
+    }
+
     void inactiveApplicationRefused()
     {
         m_db->execCompany(QStringLiteral("update aplicatie_mob set activ = false"));
@@ -523,6 +577,21 @@ private slots:
         QCOMPARE(dmCon->glJasProtocol, protocol);
     }
 
+    void withoutDatabaseCaEncryptionIsRequiredOnly()
+    {
+        const DeploymentSettings saved = DeploymentSettings::current();
+        DeploymentSettings unnamed = saved;
+        unnamed.dbCaBundle.clear();
+        DeploymentSettings::setCurrent(unnamed);
+        attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
+        DeploymentSettings::setCurrent(saved);
+        QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'\n')));
+        for (const PgConnection *connection : {&dmCon->conZubMob, &dmCon->conZubGen, &dmCon->conZub}) {
+            QCOMPARE(connection->sslMode(), QStringLiteral("require"));
+            QVERIFY(connection->sslRootCert().isEmpty());
+        }
+    }
+
     void successfulLogin()
     {
         m_db->execCompany(QStringLiteral("delete from super_login_log_apl"));
@@ -537,6 +606,12 @@ private slots:
         QCOMPARE(dmCon->conZub.port(), m_db->port());
         QCOMPARE(dmCon->conZubMob.database(), m_db->mobDb());
         QCOMPARE(dmCon->conZubGen.database(), m_db->genDb());
+        // the test server's certificate comes from the CA the settings name: verified
+        QVERIFY(!m_db->caFile().isEmpty());
+        for (const PgConnection *connection : {&dmCon->conZubMob, &dmCon->conZubGen, &dmCon->conZub}) {
+            QCOMPARE(connection->sslMode(), QStringLiteral("verify-full"));
+            QCOMPARE(connection->sslRootCert(), m_db->caFile());
+        }
         QCOMPARE(dmCon->glNumeFirma, kCompany);
         QCOMPARE(dmCon->glDakun_company, kCompany);
         QCOMPARE(dmCon->glDakun_userName, QStringLiteral("ana"));

@@ -24,8 +24,13 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("windows-1250 with diacritics")
             << "WINDOWS-1250" << QStringList{"Ţară ăâîşţ", "x"} << QByteArray("\xDE\x61r\xE3 \xE3\xE2\xEE\xBA\xFE\r\nx\r\n");
-        QTest::newRow("comma-below letters become their look-alikes")
-            << "WINDOWS-1250" << QStringList{"Ș ș ț ☃"} << QByteArray("S s t ?\r\n");
+        QTest::newRow("comma-below letters become their cedilla look-alikes")
+            << "WINDOWS-1250" << QStringList{"Ștefan Brașov Țară ț"}
+            << QByteArray("\xAAtefan Bra\xBAov \xDE\x61r\xE3 \xFE\r\n");
+        QTest::newRow("cedilla letters become comma-below where only those exist")
+            << "ISO-8859-16" << QStringList{"Ş ş Ţ ţ"} << QByteArray("\xAA \xBA \xDE \xFE\r\n");
+        QTest::newRow("other letters lose only their accent, the rest is ?")
+            << "WINDOWS-1250" << QStringList{"ā ﬁ ☃ ő"} << QByteArray("a fi ? \xF5\r\n");
         QTest::newRow("inner line break kept") << "WINDOWS-1250" << QStringList{"a\nb", ""} << QByteArray("a\nb\r\n\r\n");
         QTest::newRow("other code page") << "ISO-8859-2" << QStringList{"ă"} << QByteArray("\xE3\r\n");
         QTest::newRow("no lines") << "WINDOWS-1250" << QStringList{} << QByteArray();

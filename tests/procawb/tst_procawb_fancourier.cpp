@@ -172,6 +172,17 @@ private slots:
         QCOMPARE(f->fileBytes(csvFiles().first()), expected);
     }
 
+    void importFileRomanianLetters()
+    {
+        // comma-below letters, which WINDOWS-1250 lacks, go as their cedilla look-alikes
+        QStringList fields = shipment();
+        fields[13] = QStringLiteral("Ștefan Brașov Țară");
+        import(f->fan->baseUrl(), fields);
+        const QByteArray bytes = f->fileBytes(csvFiles().first());
+        QVERIFY2(bytes.contains("\"\xAAtefan Bra\xBAov \xDE\x61r\xE3\""), bytes.constData());
+        QVERIFY(decodeText(bytes, QStringLiteral("WINDOWS-1250")).contains(QStringLiteral("\"Ştefan Braşov Ţară\"")));
+    }
+
     void importEdgeFiles()
     {
         // all fields empty: 35 pairs of quotes; a line break splits line 2 inside its quotes

@@ -33,16 +33,22 @@ const TestCertificates &TestCertificates::instance()
 
 TestCertificates::TestCertificates()
 {
+    run(m_dir.path(), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30", "-subj", "/CN=wZubAwb Test CA",
+                       "-keyout", "ca.key", "-out", "ca.crt"});
+    issue(QStringLiteral("server"), QStringLiteral("IP:127.0.0.1,DNS:localhost"));
+}
+
+TestCertificates::Issued TestCertificates::issue(const QString &name, const QString &subjectAltName) const
+{
     const QString d = m_dir.path();
-    run(d, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30", "-subj", "/CN=wZubAwb Test CA",
-            "-keyout", "ca.key", "-out", "ca.crt"});
-    run(d, {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout", "server.key", "-out", "server.csr"});
-    QFile ext(QDir(d).filePath("server.ext"));
+    run(d, {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=" + name, "-keyout", name + ".key", "-out", name + ".csr"});
+    QFile ext(QDir(d).filePath(name + ".ext"));
     ext.open(QIODevice::WriteOnly);
-    ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n");
+    ext.write("subjectAltName=" + subjectAltName.toLatin1() + "\nbasicConstraints=CA:FALSE\n");
     ext.close();
-    run(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial", "-days", "30",
-            "-extfile", "server.ext", "-out", "server.crt"});
+    run(d, {"x509", "-req", "-in", name + ".csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial", "-days", "30",
+            "-extfile", name + ".ext", "-out", name + ".crt"});
+    return {QDir(d).filePath(name + ".crt"), QDir(d).filePath(name + ".key")};
 }
 
 QString TestCertificates::caFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("ca.crt")); }

@@ -16,6 +16,15 @@ public:
     QString certFile() const;
     QString keyFile() const;
 
+    // Another server certificate from the same authority, for the names in `subjectAltName`
+    // ("DNS:db.example.ro"); written as NAME.crt and NAME.key beside the others.
+    struct Issued
+    {
+        QString certFile;
+        QString keyFile;
+    };
+    Issued issue(const QString &name, const QString &subjectAltName) const;
+
 private:
     TestCertificates();
     QTemporaryDir m_dir;

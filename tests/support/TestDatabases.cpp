@@ -96,6 +96,7 @@ DeploymentSettings TestDatabases::settings() const
     s.conZub = connection(QStringLiteral("zub1"));
     s.conZubMob = connection(mobDb());
     s.conZubGen = connection(genDb());
+    s.dbCaBundle = m_caFile;
     return s;
 }
 
@@ -111,7 +112,8 @@ void TestDatabases::connectCompany(PgConnection &connection) const
     connection.setDatabase(companyDb());
     connection.setUserName(QStringLiteral("zub"));
     connection.setPassword(m_password);
-    connection.setSslMode(QStringLiteral("require"));
+    connection.setSslMode(m_caFile.isEmpty() ? QStringLiteral("require") : QStringLiteral("verify-full"));
+    connection.setSslRootCert(m_caFile);
 }
 
 int TestDatabases::programSessions() const
