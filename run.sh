@@ -91,6 +91,8 @@ if [ ! -f "$DEMO/databases-ready" ]; then
 fi
 # The port may have changed since the databases were made.
 pg_psql "$PGDIR" "$PORT" zub_mob -c "UPDATE m_firma SET port = $PORT WHERE nume_firma = '$COMPANY'"
+# The demo's documents keep their age whatever day the demo starts.
+pg_psql "$PGDIR" "$PORT" zub1 -f - <scripts/demo-dates.sql >/dev/null
 
 # The deployment settings hold the database password: readable by their owner only.
 (umask 077 && cat >"$DEMO/wzubawb.ini.new" <<INI
@@ -136,7 +138,8 @@ fi
 # The helpers run in sessions of their own: Ctrl+C reaches the program, which ends first; this
 # script then stops them (an X server stopped under the program would break its connection).
 setsid build/tools/courier-sandbox/courier-sandbox --https-port "$SANDBOX_PORT" --cert "$TLS/server.crt" \
-    --key "$TLS/server.key" --state "$DEMO/sandbox-state.json" >"$DEMO/sandbox.log" 2>&1 9>&- &
+    --key "$TLS/server.key" --state "$DEMO/sandbox-state.json" --known sql/company/demo/awbs-known.json \
+    >"$DEMO/sandbox.log" 2>&1 9>&- &
 SANDBOX_PID=$!
 for _ in $(seq 100); do
     kill -0 "$SANDBOX_PID" 2>/dev/null || break

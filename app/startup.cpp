@@ -6,6 +6,7 @@
 #include "awb/u_fmxProcAWB.h"
 #include "common/u_mFilterDs.h"
 #include "documents/u_wAwbMultiDoc.h"
+#include "documents/u_wAwbUnDoc.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "reportws/ZubWebReportService.h"
@@ -34,7 +35,7 @@ void createApplicationInstances()
     ApplicationInstances::create(wAwbFanCourierTrimite);
     ApplicationInstances::create(dmAWB);
     ApplicationInstances::create(fmxProcAWB);
-    // wAwbUnDoc
+    ApplicationInstances::create(wAwbUnDoc);
     ApplicationInstances::create(wAwbTrimite);
     ApplicationInstances::create(wLocalitateJudetTara);
     ApplicationInstances::create(wEuBanca);

@@ -5,6 +5,7 @@
 #include <QShowEvent>
 
 #include "documents/u_wAwbMultiDoc.h"
+#include "documents/u_wAwbUnDoc.h"
 #include "login/u_mLogin.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HandlerGuard.h"
@@ -71,7 +72,7 @@ void TwZubAwbMenu::loginClosed(int modalResult)
 
 void TwZubAwbMenu::TreeViewItemDocLivrabileClick()
 {
-    // The single-document list joins the menu with its window.
+    wAwbUnDoc->showNonModal();
 }
 
 void TwZubAwbMenu::TreeViewEmiteAwbClick()

@@ -6,7 +6,6 @@
 // WZUBAWB_TEST_PGPASSWORD (role zub); bench/run.sh starts a server and sets them.
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +21,8 @@
 #include "platform/db/PgQuery.h"
 #include "platform/db/PgResult.h"
 #include "platform/ui/DataSetTableModel.h"
+#include "bench/PlainLoop.h"
+#include "bench/RatioReporter.h"
 
 namespace
 {
@@ -133,25 +134,9 @@ namespace
         }
     }
 
-    const QString kPrefixes[] = {QStringLiteral("fa"), QStringLiteral("far")};
-
     void BM_Keystroke_PlainLoop(benchmark::State &state)
     {
-        const PgResult result = bareFetch();
-        PGresult *res = result.get();
-        const int column = PQfnumber(res, "partener");
-        std::vector<int> visible;
-        int n = 0;
-        for (auto _ : state) {
-            const QString &prefix = kPrefixes[n++ % 2];
-            visible.clear();
-            visible.reserve(kDocuments);
-            for (int row = 0; row < kDocuments; ++row)
-                if (QString::fromUtf8(PQgetvalue(res, row, column), PQgetlength(res, row, column)).startsWith(prefix, Qt::CaseInsensitive))
-                    visible.push_back(row);
-            benchmark::DoNotOptimize(visible.data());
-        }
-        state.counters["rows"] = double(visible.size());
+        plainPrefixLoop(state, bareFetch());
     }
 
     void BM_Keystroke_PgQuery(benchmark::State &state)
@@ -164,38 +149,11 @@ namespace
         int n = 0;
         for (auto _ : state) {
             // What the filter window does on a keystroke in its text box.
-            query.setFilterText(QStringLiteral("partener like '%1%'").arg(kPrefixes[n++ % 2]));
+            query.setFilterText(QStringLiteral("partener like '%1%'").arg(kKeystrokePrefixes[n++ % 2]));
             benchmark::DoNotOptimize(grid.rowCount());
         }
         state.counters["rows"] = double(query.recordCount());
     }
-
-    // Keeps the time per iteration of every benchmark (over all its repetitions), for the
-    // ratios at the end.
-    class RatioReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-        void ReportRuns(const std::vector<Run> &runs) override
-        {
-            for (const Run &run : runs) {
-                if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
-                    continue;
-                const std::string name = run.run_name.function_name;
-                m_time[name] += run.real_accumulated_time;
-                m_iterations[name] += double(run.iterations);
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-
-        bool has(const std::string &name) const { return m_iterations.count(name) > 0; }
-        double seconds(const std::string &name) const { return m_time.at(name) / m_iterations.at(name); }
-
-    private:
-        std::map<std::string, double> m_time;
-        std::map<std::string, double> m_iterations;
-    };
 }
 
 BENCHMARK(BM_Load_BareLibpq)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -157,13 +157,74 @@ std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, c
     }
     if (!lex.atEnd())
         invalid(text);
+    bool ascii = true;
+    for (QChar c : std::as_const(expr->m_literal))
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        expr->m_asciiLiteral = expr->m_literal.toLatin1();
+    expr->m_literalIsAscii = ascii;
     return expr;
 }
 
 bool FilterExpression::matches(const FilterSource &source, int rawRow, bool caseInsensitive) const
 {
-    const bool result = test(source.filterValue(rawRow, m_column), caseInsensitive);
+    bool result = false;
+    if (!testPrefixOfServerText(source, rawRow, caseInsensitive, result))
+        result = test(source.filterValue(rawRow, m_column), caseInsensitive);
     return m_negate ? !result : result;
+}
+
+bool FilterExpression::testPrefixOfServerText(const FilterSource &source, int rawRow, bool caseInsensitive, bool &result) const
+{
+    // The filter window's keystrokes test a text column's prefix on every row: read only as
+    // much of the server's text as the prefix can cover, without building a value.
+    const bool prefix = m_kind == Kind::Prefix || (m_kind == Kind::Like && m_simplePrefix);
+    if (!prefix || source.filterFieldType(m_column) != FieldType::String)
+        return false;
+    const char *data = nullptr;
+    int length = 0;
+    bool isNull = false;
+    if (!source.filterServerText(rawRow, m_column, data, length, isNull))
+        return false;
+    if (isNull) {
+        result = false;
+        return true;
+    }
+    if (m_literalIsAscii && asciiPrefix(data, length, caseInsensitive, result))
+        return true;
+    // A UTF-16 unit takes at most three UTF-8 bytes (a surrogate pair four for two units), so
+    // this many bytes hold at least as many units as the prefix has; a sequence cut at the
+    // end decodes after them.
+    const qsizetype bytes = qMin<qsizetype>(length, 3 * m_literal.size() + 3);
+    const QString head = QString::fromUtf8(data, bytes);
+    result = head.startsWith(m_literal, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return true;
+}
+
+bool FilterExpression::asciiPrefix(const char *data, int length, bool caseInsensitive, bool &result) const
+{
+    // Where the text's first bytes are ASCII like the prefix, they are its first characters and
+    // compare byte by byte (ASCII letters fold to their ASCII lower case). Anything else: no answer.
+    const qsizetype n = m_asciiLiteral.size();
+    const qsizetype scan = qMin<qsizetype>(n, length);
+    for (qsizetype i = 0; i < scan; ++i)
+        if (uchar(data[i]) >= 0x80)
+            return false;
+    if (length < n) {
+        result = false;
+        return true;
+    }
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char a = data[i];
+        const char b = m_asciiLiteral[i];
+        if (caseInsensitive ? lower(a) != lower(b) : a != b) {
+            result = false;
+            return true;
+        }
+    }
+    result = true;
+    return true;
 }
 
 bool FilterExpression::test(const QVariant &value, bool caseInsensitive) const

@@ -15,6 +15,13 @@ public:
     virtual int filterFieldIndex(const QString &name) const = 0;
     virtual FieldType filterFieldType(int column) const = 0;
     virtual QVariant filterValue(int rawRow, int column) const = 0;
+    // A fetched text value as the server sent it (UTF-8), when the source has it unchanged;
+    // lets a prefix test skip building the value. False: read filterValue instead.
+    virtual bool filterServerText(int rawRow, int column, const char *&data, int &length, bool &isNull) const
+    {
+        Q_UNUSED(rawRow); Q_UNUSED(column); Q_UNUSED(data); Q_UNUSED(length); Q_UNUSED(isNull);
+        return false;
+    }
 
 protected:
     ~FilterSource() = default;
@@ -39,6 +46,8 @@ private:
 
     bool test(const QVariant &value, bool caseInsensitive) const;
     static bool likeMatch(QStringView text, QStringView pattern, Qt::CaseSensitivity cs);
+    bool testPrefixOfServerText(const FilterSource &source, int rawRow, bool caseInsensitive, bool &result) const;
+    bool asciiPrefix(const char *data, int length, bool caseInsensitive, bool &result) const;
 
     Kind m_kind = Kind::Equals;
     bool m_negate = false;
@@ -47,4 +56,6 @@ private:
     bool m_bool = false;
     bool m_simplePrefix = false;  // a like pattern whose only wildcard is one trailing '%'
     QVariant m_typedLiteral;      // the literal read as the column's type (dates, numbers)
+    bool m_literalIsAscii = false;
+    QByteArray m_asciiLiteral;    // the literal's bytes when it is all ASCII
 };

@@ -229,6 +229,21 @@ QVariant PgQuery::rawValue(int raw, int column) const
     return decodeServerValue(def.type, PQgetvalue(res, raw, def.resultColumn), PQgetlength(res, raw, def.resultColumn));
 }
 
+bool PgQuery::serverText(int raw, int column, const char *&data, int &length, bool &isNull) const
+{
+    if (m_evalRow >= 0)
+        raw = m_evalRow;
+    if (raw >= m_resultRows || (!m_edits.isEmpty() && m_edits.contains(qint64(raw) * m_fields.size() + column)))
+        return false;
+    PGresult *res = m_result.get();
+    const int resultColumn = m_fields[size_t(column)].resultColumn;
+    length = PQgetlength(res, raw, resultColumn);
+    // Only an empty value can be a null.
+    isNull = length == 0 && PQgetisnull(res, raw, resultColumn);
+    data = PQgetvalue(res, raw, resultColumn);
+    return true;
+}
+
 void PgQuery::moveTo(int row)
 {
     const int count = recordCount();
@@ -491,8 +506,18 @@ void PgQuery::syncFromMaster()
         close();
         return;
     }
+    QVariantList values;
+    bool same = m_active;
+    for (qsizetype i = 0; i < m_masterFields.size(); ++i) {
+        values << (m_master->isEmpty() ? QVariant() : m_master->field(m_masterFields[i]).value());
+        same = same && param(m_detailParams[i]) == values.last() && param(m_detailParams[i]).isNull() == values.last().isNull();
+    }
+    // The master moved to a row with the same key (a filter kept the current document): the
+    // detail already shows its rows.
+    if (same)
+        return;
     for (qsizetype i = 0; i < m_masterFields.size(); ++i)
-        setParam(m_detailParams[i], m_master->isEmpty() ? QVariant() : m_master->field(m_masterFields[i]).value());
+        setParam(m_detailParams[i], values[i]);
     openOrRefresh();
 }
 

@@ -124,10 +124,17 @@ private:
     int filterFieldIndex(const QString &name) const override { return fieldIndex(name); }
     FieldType filterFieldType(int column) const override { return fieldDef(column).type; }
     QVariant filterValue(int rawRow, int column) const override { return rawValue(rawRow, column); }
+    bool filterServerText(int rawRow, int column, const char *&data, int &length, bool &isNull) const override
+    {
+        return serverText(rawRow, column, data, length, isNull);
+    }
 
     int rawRowCount() const;
     int rawRow(int visibleRow) const;
     QVariant rawValue(int rawRow, int column) const;
+    // A fetched value as the server sent it (UTF-8 text), when nothing was edited or appended
+    // in its place: lets a filter test a row without building a value. False otherwise.
+    bool serverText(int rawRow, int column, const char *&data, int &length, bool &isNull) const;
     void fetch();
     void orderFields(std::vector<FieldDef> &fields) const;
     template<typename Change>

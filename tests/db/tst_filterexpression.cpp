@@ -99,6 +99,53 @@ private slots:
         QCOMPARE(m_query.recordCount(), 5);
     }
 
+    // Prefix tests read the server's text directly; they must agree with reading the values.
+    void prefixOnServerText_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("caseInsensitive");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("ASCII prefix, any case") << "t like 'st%'" << true << QList<int>{1, 6};
+        QTest::newRow("ASCII prefix, case kept") << "t like 'St%'" << false << QList<int>{1};
+        QTest::newRow("diacritic prefix, any case") << "t like 'ștef%'" << true << QList<int>{2, 3};
+        QTest::newRow("diacritic prefix, case kept") << "t = 'Ște*'" << false << QList<int>{2};
+        QTest::newRow("Kelvin sign folds to k") << "t like 'k%'" << true << QList<int>{4, 5};
+        QTest::newRow("value shorter than the prefix") << "t like 'stefanescu%'" << true << QList<int>{};
+        QTest::newRow("non-ASCII after the prefix") << "t like 'stef%'" << true << QList<int>{6};
+    }
+    void prefixOnServerText()
+    {
+        QFETCH(QString, expression);
+        QFETCH(bool, caseInsensitive);
+        QFETCH(QList<int>, ids);
+        PgQuery query;
+        query.setConnection(&m_db->connection);
+        query.setSql(QStringLiteral("select * from (values (1, 'Stan'), (2, 'Ștefan'), (3, 'ștefania'), "
+                                    "(4, U&'\\212Aelvin'), (5, 'kilo'), (6, 'stefă'), (7, null)) as v(id, t) order by id"));
+        query.open();
+        query.setFilterCaseInsensitive(caseInsensitive);
+        query.setFilterText(expression);
+        query.setFiltered(true);
+        QList<int> visible;
+        for (query.first(); !query.eof(); query.next())
+            visible << query.field(QStringLiteral("id")).asInteger();
+        QCOMPARE(visible, ids);
+    }
+
+    void editedValueIsFiltered()
+    {
+        PgQuery query;
+        query.setConnection(&m_db->connection);
+        query.setSql(QStringLiteral("select * from (values (1, 'Alba'), (2, 'Bega')) as v(id, t) order by id"));
+        query.open();
+        query.setRecNo(1);
+        query.field(QStringLiteral("t")).setValue(QStringLiteral("Alt"));
+        query.setFilterText(QStringLiteral("t like 'al%'"));
+        query.setFilterCaseInsensitive(true);
+        query.setFiltered(true);
+        QCOMPARE(query.recordCount(), 2);
+    }
+
     void unreadable_data()
     {
         QTest::addColumn<QString>("expression");

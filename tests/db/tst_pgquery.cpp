@@ -119,6 +119,11 @@ private slots:
         master.setFilterCaseInsensitive(true);
         master.setFiltered(true);
         QCOMPARE(column(detail, QStringLiteral("nr")), (QStringList{"D1", "D2"}));
+        // A master row with the same key: the detail is not read again.
+        m_db->execCompany(QStringLiteral("insert into doc_t (cod, nr) values (1, 'D9')"));
+        master.setFilterText(QStringLiteral("den like 'an%'"));
+        QCOMPARE(column(detail, QStringLiteral("nr")), (QStringList{"D1", "D2"}));
+        m_db->execCompany(QStringLiteral("delete from doc_t where nr = 'D9'"));
         master.setFilterText(QStringLiteral("den like 'x%'"));
         QVERIFY(detail.isActive());
         QCOMPARE(detail.recordCount(), 0);

@@ -78,6 +78,7 @@ private slots:
     void nemoAwbLife();
     void soundFilesOverHttp();
     void stateFileKeepsAwbsAcrossRuns();
+    void knownAwbsAreServedAndNeverIssuedAgain();
     void programServesUntilTerminated();
 
 private:
@@ -422,6 +423,37 @@ void CourierSandboxTest::soundFilesOverHttp()
     QCOMPARE(bodies.size(), 3);
     QCOMPARE(m_curl.get(url("/zubSounds/beepOK.mp3")).status, 200L);
     QCOMPARE(m_curl.get(url("/zubSounds/other.mp3")).status, 404L);
+}
+
+void CourierSandboxTest::knownAwbsAreServedAndNeverIssuedAgain()
+{
+    SandboxState &state = m_server->state();
+    SandboxAwb fan;
+    fan.courier = "FanCourier";
+    fan.awb = "2004900850001";
+    SandboxAwb dpd;
+    dpd.courier = "DPD";
+    dpd.awb = "80900000002";
+    dpd.parcels = {"80900000002", "80900000003"};
+    state.know({fan, dpd});
+    state.cancel("FanCourier", "2004900850001");
+    state.know({fan});  // already known: stays cancelled
+    QVERIFY(state.find("FanCourier", "2004900850001")->cancelled);
+    QCOMPARE(state.findByParcel("DPD", "80900000003")->awb, QString("80900000002"));
+    QCOMPARE(state.issue("FanCourier", 1, "Ion", "Dej", 15).awb, QString("2004900850002"));
+    // DPD 80900000001 would number its second parcel 80900000002 and 80900000003 its first,
+    // both taken.
+    QCOMPARE(state.issue("DPD", 2, "Ana", "site 1", 11.9).awb, QString("80900000005"));
+    QCOMPARE(state.issue("DPD", 1, "Ana", "site 1", 11.9).awb, QString("80900000007"));
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath("known.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"([{"courier":"NemoExpres","awb":"5001234567","parcels":[]}])");
+    file.close();
+    QVERIFY(state.knowFromFile(file.fileName()));
+    QVERIFY(state.find("NemoExpres", "5001234567"));
+    QVERIFY(!state.knowFromFile(dir.filePath("missing.json")));
 }
 
 void CourierSandboxTest::stateFileKeepsAwbsAcrossRuns()

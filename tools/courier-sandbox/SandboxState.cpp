@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace
 {
     qint64 nowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
@@ -84,6 +86,35 @@ SandboxAwb SandboxState::issue(const QString &courier, int parcelCount, const QS
     m_awbs.append(a);
     save();
     return a;
+}
+
+void SandboxState::know(const QList<SandboxAwb> &awbs)
+{
+    std::lock_guard lock(m_mutex);
+    for (SandboxAwb a : awbs) {
+        if (findLocked(a.courier, a.awb))
+            continue;
+        a.createdAt = nowSeconds();
+        a.stepTimes = {a.createdAt};
+        m_awbs.append(a);
+    }
+    save();
+}
+
+bool SandboxState::knowFromFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return false;
+    QList<SandboxAwb> awbs;
+    for (const QJsonValue &v : doc.array())
+        awbs.append(fromJson(v.toObject()));
+    know(awbs);
+    return true;
 }
 
 std::optional<SandboxAwb> SandboxState::find(const QString &courier, const QString &awb) const
@@ -168,15 +199,27 @@ SandboxAwb *SandboxState::findLocked(const QString &courier, const QString &awb)
 
 QString SandboxState::nextNumber(const QString &courier, int parcelCount, QStringList &parcels)
 {
-    const qint64 n = seriesBase(courier) + m_next.value(courier, 1);
     // DPD numbers every parcel in the shipment's own series, the first one being the shipment;
     // the others number parcels by position behind the AWB.
     const bool dpd = courier == u"DPD";
-    m_next[courier] = m_next.value(courier, 1) + (dpd ? parcelCount : 1);
-    const QString awb = courier == u"SameDay" ? QStringLiteral("1SDY") + QString::number(n) : QString::number(n);
-    for (int k = 0; k < parcelCount; ++k)
-        parcels.append(dpd ? QString::number(n + k) : awb + QStringLiteral("%1").arg(k + 1, 3, 10, QChar(u'0')));
-    return awb;
+    for (;;) {
+        const qint64 n = seriesBase(courier) + m_next.value(courier, 1);
+        m_next[courier] = m_next.value(courier, 1) + (dpd ? parcelCount : 1);
+        const QString awb = courier == u"SameDay" ? QStringLiteral("1SDY") + QString::number(n) : QString::number(n);
+        QStringList numbers;
+        for (int k = 0; k < parcelCount; ++k)
+            numbers.append(dpd ? QString::number(n + k) : awb + QStringLiteral("%1").arg(k + 1, 3, 10, QChar(u'0')));
+        // A number the sandbox already knows (an AWB taken over from the demo) is skipped.
+        const bool taken = findLocked(courier, awb)
+            || std::any_of(m_awbs.cbegin(), m_awbs.cend(), [&](const SandboxAwb &a) {
+                   return a.courier == courier
+                       && std::any_of(numbers.cbegin(), numbers.cend(), [&](const QString &p) { return a.parcels.contains(p); });
+               });
+        if (!taken) {
+            parcels = numbers;
+            return awb;
+        }
+    }
 }
 
 void SandboxState::load()

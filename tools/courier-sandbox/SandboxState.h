@@ -35,6 +35,11 @@ public:
 
     SandboxAwb issue(const QString &courier, int parcelCount, const QString &recipient, const QString &locality,
                      double cost);
+    // Takes over AWBs issued before this sandbox ran (the demo database's), unless it already
+    // knows them; their numbers are never issued again.
+    void know(const QList<SandboxAwb> &awbs);
+    // Reads such AWBs from a JSON array of {"courier", "awb", "parcels"}; false when unreadable.
+    bool knowFromFile(const QString &path);
     std::optional<SandboxAwb> find(const QString &courier, const QString &awb) const;
     std::optional<SandboxAwb> findByParcel(const QString &courier, const QString &parcel) const;
     // The step to report now (the number of queries so far, capped at lastStep); the next query

@@ -1,6 +1,6 @@
 // courier-sandbox: the four courier services (FanCourier, DPD, SameDay, NemoExpres) and the
 // login's sound files on 127.0.0.1, for the demo.
-//   courier-sandbox --https-port 8443 --cert FILE --key FILE [--http-port 8080] [--state FILE]
+//   courier-sandbox --https-port 8443 --cert FILE --key FILE [--http-port 8080] [--state FILE] [--known FILE]
 
 #include "tools/courier-sandbox/SandboxServer.h"
 
@@ -38,6 +38,7 @@ int main(int argc, char *argv[])
         {"key", "Private key of the certificate (PEM).", "file"},
         {"http-port", "Also serve plain HTTP on this port.", "port"},
         {"state", "Keep the issued AWBs in this JSON file across runs.", "file"},
+        {"known", "AWBs issued before (JSON array of courier, awb, parcels) that the services know.", "file"},
     });
     parser.process(app);
     if (!parser.isSet("https-port") || !parser.isSet("cert") || !parser.isSet("key")) {
@@ -53,6 +54,10 @@ int main(int argc, char *argv[])
     pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
 
     SandboxServer sandbox(parser.value("state"));
+    if (parser.isSet("known") && !sandbox.state().knowFromFile(parser.value("known"))) {
+        std::fprintf(stderr, "courier-sandbox: cannot read %s\n", qPrintable(parser.value("known")));
+        return 1;
+    }
     sandbox.setRequestLog(true);
     if (!sandbox.startHttps(parser.value("cert"), parser.value("key"), portOption(parser, "https-port"))
         || (parser.isSet("http-port") && !sandbox.startHttp(portOption(parser, "http-port")))) {

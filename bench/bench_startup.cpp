@@ -1,0 +1,119 @@
+// Start-up of the program, in whole processes spawned from this one: the program's own start
+// (the units' initialisation, the application object, every window and data module created in
+// the creation order, the main window shown) against a bare Qt window shown the same way. Both
+// children are this same executable, so loading the libraries costs them alike.
+//   bench_startup [benchmark options]     (the children run as: bench_startup --child full|bare)
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/startup.h"
+#include "app/u_wZubAwbMenu.h"
+#include "bench/RatioReporter.h"
+
+extern char **environ;
+
+namespace
+{
+    const char *g_self = nullptr;
+    // The children's processor time (user and system), per mode: on a busy machine the wall
+    // clock also counts the waits for a processor.
+    std::map<std::string, std::pair<double, int>> g_childCpu;
+
+    // Returns once the window is on the screen (or after ten seconds, which fails the child).
+    bool waitUntilShown(QWidget *window)
+    {
+        window->show();
+        QElapsedTimer clock;
+        clock.start();
+        while (!window->windowHandle() || !window->windowHandle()->isExposed()) {
+            if (clock.elapsed() > 10000)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QApplication::processEvents();
+        return true;
+    }
+
+    int runChild(const char *mode, int argc, char **argv)
+    {
+        const bool full = std::strcmp(mode, "full") == 0;
+        if (full)
+            registerUnits();
+        QApplication application(argc, argv);
+        // Start-up ends with the window on the screen: the child leaves at once, without the
+        // tear-down of its windows.
+        if (!full) {
+            auto *window = new QWidget;
+            window->resize(254, 176);
+            std::_Exit(waitUntilShown(window) ? 0 : 2);
+        }
+        createApplicationInstances();
+        std::_Exit(waitUntilShown(wZubAwbMenu) ? 0 : 2);
+    }
+
+    void spawnChild(benchmark::State &state, const char *mode)
+    {
+        char *argv[] = {const_cast<char *>(g_self), const_cast<char *>("--child"), const_cast<char *>(mode), nullptr};
+        for (auto _ : state) {
+            pid_t pid = 0;
+            if (posix_spawn(&pid, g_self, nullptr, nullptr, argv, environ) != 0) {
+                state.SkipWithError("cannot start the child");
+                return;
+            }
+            int status = 0;
+            rusage usage{};
+            wait4(pid, &status, 0, &usage);
+            auto &[seconds, runs] = g_childCpu[mode];
+            seconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+            ++runs;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                state.SkipWithError("the child failed");
+                return;
+            }
+        }
+    }
+
+    void BM_Startup_BareWindow(benchmark::State &state) { spawnChild(state, "bare"); }
+    void BM_Startup_Program(benchmark::State &state) { spawnChild(state, "full"); }
+}
+
+BENCHMARK(BM_Startup_BareWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_Startup_Program)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
+        return runChild(argv[2], argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_self = argv[0];
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.hasBoth("BM_Startup_Program", "BM_Startup_BareWindow"))
+        std::printf("start-up: program / bare window = %.2f, best repetition %.2f (target <= 1.5)\n",
+                    reporter.ratio("BM_Startup_Program", "BM_Startup_BareWindow"),
+                        reporter.bestRatio("BM_Startup_Program", "BM_Startup_BareWindow"));
+    const auto cpu = [](const char *mode) { return g_childCpu[mode].first / qMax(1, g_childCpu[mode].second); };
+    if (g_childCpu.count("full") && g_childCpu.count("bare"))
+        std::printf("start-up processor time: program %.1f ms / bare window %.1f ms = %.2f\n", cpu("full") * 1000,
+                    cpu("bare") * 1000, cpu("full") / cpu("bare"));
+    benchmark::Shutdown();
+    return 0;
+}
