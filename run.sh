@@ -91,6 +91,9 @@ if [ ! -f "$DEMO/databases-ready" ]; then
 fi
 # The port may have changed since the databases were made.
 pg_psql "$PGDIR" "$PORT" zub_mob -c "UPDATE m_firma SET port = $PORT WHERE nume_firma = '$COMPANY'"
+# The demo courier accounts point at the sandbox's port, whichever was chosen.
+pg_psql "$PGDIR" "$PORT" zub1 -c \
+    "UPDATE firma_servicii_web SET adresa_ip = regexp_replace(adresa_ip, '^127\.0\.0\.1:[0-9]+', '127.0.0.1:$SANDBOX_PORT') WHERE adresa_ip LIKE '127.0.0.1:%'" >/dev/null
 # The demo's documents keep their age whatever day the demo starts.
 pg_psql "$PGDIR" "$PORT" zub1 -f - <scripts/demo-dates.sql >/dev/null
 
