@@ -179,7 +179,10 @@ wZubAwb demo
 MSG
 # From here a stop request is passed to the program, which quits as when its window is closed.
 trap 'STOP=1; kill -TERM "$PROGRAM_PID" 2>/dev/null || true' INT TERM HUP
-./build/wZubAwb 9>&- &
+# Dates and numbers as a Romanian office shows them, unless the user chose a locale.
+PROGRAM_LANG=${LANG:-C}
+case "$PROGRAM_LANG" in C | C.* | POSIX) PROGRAM_LANG=ro_RO.UTF-8 ;; esac
+LANG=$PROGRAM_LANG ./build/wZubAwb 9>&- &
 PROGRAM_PID=$!
 [ "$STOP" = 1 ] && kill -TERM "$PROGRAM_PID"
 while :; do
