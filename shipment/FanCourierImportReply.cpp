@@ -31,8 +31,9 @@ FanCourierImportReply readFanCourierImportReply(const QString &reply)
     const QStringList fields = reply.split(QLatin1Char(','));
     const QString lineMark = trimmedField(fields.at(0));
     if (lineMark != QLatin1String("1")) {
-        // A reply that is all blanks would otherwise give an empty message.
-        if (lineMark.isEmpty())
+        // A reply that is all blanks (no-break spaces included) would otherwise give an
+        // empty message.
+        if (lineMark.trimmed().isEmpty())
             wrongReply(reply);
         throw AppError(lineMark);
     }

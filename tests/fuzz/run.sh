@@ -45,7 +45,11 @@ for t in "${TARGETS[@]}"; do
     dict=()
     [ -f "tests/fuzz/fuzz_$t.dict" ] && dict=(-dict="tests/fuzz/fuzz_$t.dict")
     rc=0
-    "$bin" -max_total_time="$EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
+    # FUZZ_SEED and FUZZ_RUNS make a run repeatable: the same inputs in the same order.
+    repeatable=()
+    [ -n "${FUZZ_SEED:-}" ] && repeatable+=(-seed="$FUZZ_SEED")
+    [ -n "${FUZZ_RUNS:-}" ] && repeatable+=(-runs="$FUZZ_RUNS")
+    "$bin" -max_total_time="$EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${repeatable[@]}" "${dict[@]}" \
         -artifact_prefix="$artifacts" "$corpus" "tests/fuzz/fuzz_$t.seeds" >"$log" 2>&1 || rc=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     secs=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)

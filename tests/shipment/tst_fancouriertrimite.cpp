@@ -465,6 +465,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QByteArray() << "Raspuns eronat= ";
         QTest::newRow("blanks only") << QByteArray("  \r\n") << "Raspuns eronat=   \r\n";
+        QTest::newRow("no-break space only") << QByteArray("\xC2\xA0\r\n")
+                                             << QString::fromUtf8("Raspuns eronat= \xC2\xA0\r\n");
         QTest::newRow("line mark not 1") << QByteArray("0,1,2004900850011,15") << "0";
         QTest::newRow("no comma, trimmed") << QByteArray(" <html>Eroare server</html>\r\n") << "<html>Eroare server</html>";
         QTest::newRow("1 alone") << QByteArray("1") << "Raspuns eronat= 1";
