@@ -1,8 +1,10 @@
 // Start-up of the program, in whole processes spawned from this one: the program's own start
 // (the units' initialisation, the application object, every window and data module created in
 // the creation order, the main window shown) against a bare Qt window shown the same way. Both
-// children are this same executable, so loading the libraries costs them alike.
-//   bench_startup [benchmark options]     (the children run as: bench_startup --child full|bare)
+// children are this same executable, so loading the libraries costs them alike. A third child
+// shows the main window alone, with no other window or data module created: the floor that
+// creating the rest of the program adds to.
+//   bench_startup [benchmark options]     (the children run as: bench_startup --child full|menu|bare)
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/ApplicationInstances.h"
 #include "app/startup.h"
 #include "app/u_wZubAwbMenu.h"
 #include "bench/RatioReporter.h"
@@ -51,18 +54,21 @@ namespace
 
     int runChild(const char *mode, int argc, char **argv)
     {
-        const bool full = std::strcmp(mode, "full") == 0;
-        if (full)
+        const bool bare = std::strcmp(mode, "bare") == 0;
+        if (!bare)
             registerUnits();
         QApplication application(argc, argv);
         // Start-up ends with the window on the screen: the child leaves at once, without the
         // tear-down of its windows.
-        if (!full) {
+        if (bare) {
             auto *window = new QWidget;
             window->resize(254, 176);
             std::_Exit(waitUntilShown(window) ? 0 : 2);
         }
-        createApplicationInstances();
+        if (std::strcmp(mode, "menu") == 0)
+            ApplicationInstances::create(wZubAwbMenu);
+        else
+            createApplicationInstances();
         std::_Exit(waitUntilShown(wZubAwbMenu) ? 0 : 2);
     }
 
@@ -90,10 +96,12 @@ namespace
     }
 
     void BM_Startup_BareWindow(benchmark::State &state) { spawnChild(state, "bare"); }
+    void BM_Startup_MainWindowOnly(benchmark::State &state) { spawnChild(state, "menu"); }
     void BM_Startup_Program(benchmark::State &state) { spawnChild(state, "full"); }
 }
 
 BENCHMARK(BM_Startup_BareWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_Startup_MainWindowOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_Startup_Program)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 int main(int argc, char **argv)
@@ -110,10 +118,15 @@ int main(int argc, char **argv)
         std::printf("start-up: program / bare window = %.2f, best repetition %.2f (target <= 1.5)\n",
                     reporter.ratio("BM_Startup_Program", "BM_Startup_BareWindow"),
                         reporter.bestRatio("BM_Startup_Program", "BM_Startup_BareWindow"));
+    if (reporter.hasBoth("BM_Startup_MainWindowOnly", "BM_Startup_BareWindow"))
+        std::printf("start-up: main window alone / bare window = %.2f, best repetition %.2f\n",
+                    reporter.ratio("BM_Startup_MainWindowOnly", "BM_Startup_BareWindow"),
+                    reporter.bestRatio("BM_Startup_MainWindowOnly", "BM_Startup_BareWindow"));
     const auto cpu = [](const char *mode) { return g_childCpu[mode].first / qMax(1, g_childCpu[mode].second); };
-    if (g_childCpu.count("full") && g_childCpu.count("bare"))
-        std::printf("start-up processor time: program %.1f ms / bare window %.1f ms = %.2f\n", cpu("full") * 1000,
-                    cpu("bare") * 1000, cpu("full") / cpu("bare"));
+    if (g_childCpu.count("full") && g_childCpu.count("menu") && g_childCpu.count("bare"))
+        std::printf("start-up processor time: program %.1f ms, main window alone %.1f ms, bare window %.1f ms"
+                    " (program / bare = %.2f)\n",
+                    cpu("full") * 1000, cpu("menu") * 1000, cpu("bare") * 1000, cpu("full") / cpu("bare"));
     benchmark::Shutdown();
     return 0;
 }

@@ -50,16 +50,19 @@ TmFilterDs::TmFilterDs(QWidget *parent)
     connectButton(ui->ButtonIsNotNull, this, &TmFilterDs::ButtonIsNotNullClick);
     connectButton(ui->ButtonFilterClear, this, &TmFilterDs::ButtonFilterClearClick);
     // The date picker is the calendar's popup window: its closing, with or without a date
-    // picked, is the moment the date filter applies.
-    m_datePicker = ui->DateEditFilter->calendarWidget()->window();
-    m_datePicker->installEventFilter(this);
+    // picked, is the moment the date filter applies. The date box makes its popup only when
+    // first opened (a calendar costs more to build than the rest of this window), so the
+    // popup is watched from the moment it is readied to show.
+    ui->DateEditFilter->installEventFilter(this);
 }
 
 TmFilterDs::~TmFilterDs()
 {
     // The base classes and the children still signal while they go (deactivation, hiding):
     // no handler may run on the half-destroyed window.
-    m_datePicker->removeEventFilter(this);
+    ui->DateEditFilter->removeEventFilter(this);
+    if (m_datePicker)
+        m_datePicker->removeEventFilter(this);
     disconnect(this, nullptr, this, nullptr);
     disconnect(ui->ComboBoxFilter, nullptr, this, nullptr);
     detachEditFilter();
@@ -68,6 +71,13 @@ TmFilterDs::~TmFilterDs()
 
 bool TmFilterDs::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->DateEditFilter && event->type() == QEvent::ChildPolished && !m_datePicker) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType() && static_cast<QWidget *>(child)->isWindow()) {
+            m_datePicker = static_cast<QWidget *>(child);
+            m_datePicker->installEventFilter(this);
+        }
+    }
     if (watched == m_datePicker && event->type() == QEvent::Hide)
         runGuarded([this] { DateEditFilterClosePicker(); });
     return Form::eventFilter(watched, event);
