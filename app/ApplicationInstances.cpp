@@ -51,6 +51,15 @@ void ApplicationInstances::linkAll()
     }
 }
 
+QList<QObject *> ApplicationInstances::instances()
+{
+    QList<QObject *> living;
+    for (const Owned &entry : owned())
+        if (entry.instance)
+            living.append(entry.instance.data());
+    return living;
+}
+
 void ApplicationInstances::destroyAll()
 {
     // Links still waiting point at instances that are about to go.

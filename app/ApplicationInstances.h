@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QList>
 #include <QObject>
 
 // The one owner of the windows and data modules that createApplicationInstances() makes.
@@ -33,6 +34,8 @@ public:
     static void linkWhenAllExist(std::function<void()> link);
     static void linkAll();
     static void destroyAll();
+    // The living instances, in the order they were created.
+    static QList<QObject *> instances();
 
 private:
     static void adopt(QObject *instance, std::function<void()> clearPointer);
