@@ -62,6 +62,32 @@ private slots:
         QVERIFY(!dmCon->conZub.isConnected() && !dmCon->conZubMob.isConnected() && !dmCon->conZubGen.isConnected());
     }
 
+    // The filter window tells its five callers apart by the names of the Filter button and its
+    // ancestors up to the window.
+    void filterCallersContextKeys_data()
+    {
+        QTest::addColumn<QWidget *>("caller");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("wAwbUnDoc") << static_cast<QWidget *>(wAwbUnDoc) << "ButtonFilterLayoutHeaderwAwbUnDoc";
+        QTest::newRow("wEuBanca") << static_cast<QWidget *>(wEuBanca) << "ButtonFilterLayout1wEuBanca";
+        QTest::newRow("wLocalitatiFan") << static_cast<QWidget *>(wLocalitatiFan) << "ButtonFilterLayout1wLocalitatiFan";
+        QTest::newRow("wLocalitateJudetTara") << static_cast<QWidget *>(wLocalitateJudetTara)
+                                              << "ButtonFilterLayout1wLocalitateJudetTara";
+    }
+
+    void filterCallersContextKeys()
+    {
+        QFETCH(QWidget *, caller);
+        QFETCH(QString, key);
+        QWidget *widget = findControl<QWidget>(caller, "ButtonFilter");
+        QString names = widget->objectName();
+        while (!widget->isWindow() && widget->parentWidget()) {
+            widget = widget->parentWidget();
+            names += widget->objectName();
+        }
+        QCOMPARE(names, key);
+    }
+
     void startsLoggedOut()
     {
         wZubAwbMenu->show();
