@@ -43,6 +43,8 @@ TdmCon::TdmCon(QObject *parent)
                 QStringLiteral("select utiliz, aplic, actiune from super_login_log_apl;"));
     for (const char *name : {"eu_punct_lucru", "da_nu_modif_data_listare", "da_nu_fact_pe_calc"})
         dsEmitent.setFieldRequired(QString::fromLatin1(name), true);
+    for (const char *name : {"aplicatie_mob", "emitent"})
+        dsAplicatieMobEmitent.setFieldRequired(QString::fromLatin1(name), true);
 
     DataModuleCreate();
 }

@@ -631,6 +631,28 @@ private slots:
                  QStringList{QStringLiteral("ana|") + applicationTitle() + QStringLiteral("|in")});
     }
 
+    // The fields the login queries declare as required, read from the company database.
+    void loginQueriesRequiredFields()
+    {
+        const auto required = [](PgQuery &query) {
+            QStringList names;
+            for (int c = 0; c < query.fieldCount(); ++c)
+                if (query.fieldDef(c).required)
+                    names << query.fieldDef(c).name;
+            names.sort();
+            query.close();
+            return names;
+        };
+        dmCon->dsEmitent.setParam(QStringLiteral("pEmitent"), QStringLiteral("ana"));
+        dmCon->dsEmitent.setParam(QStringLiteral("pP"), QStringLiteral("pa ss'1"));
+        dmCon->dsEmitent.open();
+        QCOMPARE(required(dmCon->dsEmitent), (QStringList{"da_nu_fact_pe_calc", "da_nu_modif_data_listare", "eu_punct_lucru"}));
+        dmCon->dsAplicatieMobEmitent.setParam(QStringLiteral("pAplicatieMob"), applicationTitle());
+        dmCon->dsAplicatieMobEmitent.setParam(QStringLiteral("pEmitent"), QStringLiteral("ana"));
+        dmCon->dsAplicatieMobEmitent.open();
+        QCOMPARE(required(dmCon->dsAplicatieMobEmitent), (QStringList{"aplicatie_mob", "emitent"}));
+    }
+
     void mainWindowStates()
     {
         wZubAwbMenu->show();
