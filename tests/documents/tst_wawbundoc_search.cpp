@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -286,6 +287,43 @@ private slots:
         u->addAwb(doc, QStringLiteral("1SDY2"), QStringLiteral("SameDay"));
         u->closeForms();
         QCOMPARE(u->column(QStringLiteral("Grid2"), QStringLiteral("awb")), QStringList{"1SDY1"});
+    }
+
+    // A total that comes back null cannot be read as a number: the issue stops with the
+    // conversion error and no form is shown.
+    void nullTotalShowsNoForm_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("cashOnDelivery");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("DPD, weight") << "ButtonEmiteAwbDpd" << "NULL" << "2.5" << "pGreutateTotala";
+        QTest::newRow("SameDay, cash on delivery") << "ButtonEmiteAwbSameDay" << "1.5" << "NULL" << "pValRamburs";
+        QTest::newRow("NemoExpres, cash on delivery") << "ButtonEmiteAwbNemo" << "1.5" << "NULL" << "pValRamburs";
+    }
+    void nullTotalShowsNoForm()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, weight);
+        QFETCH(QString, cashOnDelivery);
+        QFETCH(QString, named);
+        u->f.db.sql(QStringLiteral(
+            "ALTER FUNCTION o_awb_multi_doc_get_info_curier(text) RENAME TO o_awb_info_kept;"
+            "CREATE FUNCTION o_awb_multi_doc_get_info_curier(pjson text, OUT pgreutatetotala double precision, "
+            "OUT pvalramburs double precision, OUT pdenscurtaagg text, OUT pmodlivraremarfa text) "
+            "LANGUAGE sql AS $$ SELECT %1::double precision, %2::double precision, 'x'::text, NULL::text $$;")
+                        .arg(weight, cashOnDelivery));
+        const auto restore = qScopeGuard([this] {
+            u->f.db.sql(QStringLiteral("DROP FUNCTION o_awb_multi_doc_get_info_curier(text);"
+                                       "ALTER FUNCTION o_awb_info_kept(text) RENAME TO o_awb_multi_doc_get_info_curier;"));
+        });
+        u->f.db.addDoc(key("AVZ_C", "A1"));
+        u->search(u->day);
+        u->f.dialogs.clear();
+        u->click(button);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(u->f.dialogs.errors.size(), 1);
+        QVERIFY2(u->f.dialogs.errors.first().contains(named, Qt::CaseInsensitive), qPrintable(u->f.dialogs.errors.first()));
     }
 
     void deliveryNotesSkipTheInvoiceChecks()
