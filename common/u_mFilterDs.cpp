@@ -190,10 +190,16 @@ FieldType TmFilterDs::chosenFieldType() const
 
 void TmFilterDs::showValueEditors(bool text, bool boolean, bool date)
 {
-    ui->EditFilter->setVisible(text);
-    ui->ButtonTrue->setVisible(boolean);
-    ui->ButtonFalse->setVisible(boolean);
-    ui->DateEditFilter->setVisible(date);
+    // Hide before showing: two editors shown at once, even for a moment, would widen the window
+    // for good.
+    const std::pair<QWidget *, bool> editors[] = {
+        {ui->EditFilter, text}, {ui->ButtonTrue, boolean}, {ui->ButtonFalse, boolean}, {ui->DateEditFilter, date}};
+    for (const auto &[editor, visible] : editors)
+        if (!visible)
+            editor->hide();
+    for (const auto &[editor, visible] : editors)
+        if (visible)
+            editor->show();
 }
 
 void TmFilterDs::ComboBoxFilterChange()

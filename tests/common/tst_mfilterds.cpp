@@ -251,6 +251,7 @@ private slots:
         mFilterDs->show();
         QVERIFY(QTest::qWaitForWindowExposed(mFilterDs));
         QCOMPARE(ui()->LabelFilter1->palette().color(QPalette::WindowText), QColor(0xFF, 0x63, 0x47));
+        QCOMPARE(mFilterDs->size(), QSize(492, 56));
         QStringList memory;
         for (const auto &column : mFilterDs->FDMemTable1.columns())
             memory << column.name;
@@ -276,6 +277,7 @@ private slots:
         QVERIFY(!ui()->EditFilter->isVisible());
         QVERIFY(!ui()->DateEditFilter->isVisible());
         QVERIFY(ui()->ButtonIsNull->isVisible() && ui()->ButtonFilterClear->isVisible());
+        QCOMPARE(mFilterDs->size(), QSize(492, 56));
         QCOMPARE(m_multiDoc->LabelFilterF->text(), kNoFiltering);
         QVERIFY(m_docs->filterCaseInsensitive());
 
@@ -328,6 +330,9 @@ private slots:
         selectColumn(QStringLiteral("partener"));
         typeFilter(QStringLiteral("o'b"));
         QCOMPARE(m_multiDoc->LabelFilterF->text(), QStringLiteral("partener like 'o''b%'"));
+        // Every editor fits the window's size; the text box takes the room the others leave.
+        QCOMPARE(mFilterDs->size(), QSize(492, 56));
+        QVERIFY(ui()->EditFilter->width() >= 100);
         QCOMPARE(gridShows(m_multiDoc, "partener"), QStringList{"O'Brien Trade"});
     }
 
@@ -354,6 +359,7 @@ private slots:
         QVERIFY(ui()->DateEditFilter->isVisible());
         QVERIFY(!ui()->EditFilter->isVisible() && !ui()->ButtonTrue->isVisible());
         QCOMPARE(ui()->DateEditFilter->date(), QDate(2026, 3, 2));
+        QCOMPARE(mFilterDs->size(), QSize(492, 56));
         // Choosing a date column keeps the filter until a date is picked.
         QVERIFY(!m_docs->filtered());
         pickDate(QDate(2026, 3, 1));
