@@ -143,7 +143,11 @@ private slots:
         QFETCH(QString, awb);
         QFETCH(QString, account);
         oneAwb(awb, courier);
+        // Recorded behind the window's back: only a re-read of the AWB list shows it.
+        u->addAwb(doc, QStringLiteral("X") + awb, courier);
         u->click(QStringLiteral("ButtonAwbGetStatus"));
+        const bool reread = courier == QLatin1String("SameDay") || courier == QLatin1String("NemoExpres");
+        QCOMPARE(u->column(QStringLiteral("Grid2"), QStringLiteral("awb")).size(), reread ? 2 : 1);
         const QStringList status = u->column(QStringLiteral("Grid2"), QStringLiteral("status"));
         const QStringList date = u->column(QStringLiteral("Grid2"), QStringLiteral("data_status"));
         if (courier == QLatin1String("Fan Courier")) {
@@ -157,7 +161,7 @@ private slots:
             return;
         } else {
             QCOMPARE(u->f.dialogs.errors, QStringList());
-            QCOMPARE(status, QStringList{courier == QLatin1String("SameDay") ? "AWB Emis" : "livrat"});
+            QCOMPARE(status.first(), QString::fromLatin1(courier == QLatin1String("SameDay") ? "AWB Emis" : "livrat"));
             QVERIFY(!date.first().isEmpty());
         }
         QCOMPARE(accountUsed(courier), account);

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -80,8 +82,39 @@ private slots:
             QVERIFY(wAwbUnDoc->findChild<QTableView *>(QString::fromLatin1(name)));
         for (const char *name : {"LayoutHeader", "LayoutDocumente", "LayoutAwbAsoc"})
             QVERIFY(wAwbUnDoc->findChild<QWidget *>(QString::fromLatin1(name)));
-        QCOMPARE(u->grid(QStringLiteral("Grid1"))->model()->columnCount(), 9);
-        QCOMPARE(u->grid(QStringLiteral("Grid2"))->model()->columnCount(), 8);
+        QCOMPARE(wAwbUnDoc->size(), QSize(1009, 546));
+        const QList<QPair<QString, QList<QPair<QString, int>>>> grids{
+            {"Grid1",
+             {{"data_doc", 80}, {"tip_doc", 70}, {"nr_doc", 100}, {"partener", 200}, {"partener_punct_lucru", 200},
+              {"data_anulare", 80}, {"data_listare", 80}, {"data_livrare", 80}, {"are_awb", 80}}},
+            {"Grid2",
+             {{"awb", 150}, {"firma_curier", 120}, {"data_awb", 80}, {"tip_flux_awb", 100}, {"tip_awb", 100},
+              {"loc_emitere_awb", 100}, {"status", 100}, {"data_status", 80}}}};
+        for (const auto &[name, columns] : grids) {
+            QTableView *grid = u->grid(name);
+            QCOMPARE(grid->model()->columnCount(), columns.size());
+            for (int c = 0; c < columns.size(); ++c) {
+                QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(), columns[c].first);
+                QCOMPARE(grid->columnWidth(c), columns[c].second);
+            }
+            QVERIFY(grid->alternatingRowColors());
+            QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+            QVERIFY(grid->horizontalHeader()->sectionsMovable());
+            QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        }
+        // The statements, blanks folded, each ending with a semicolon.
+        QCOMPARE(wAwbUnDoc->dsDoc.sql().simplified(),
+                 QStringLiteral(
+                     "select doc.data_doc, doc.tip_doc, doc.nr_doc, doc.partener, doc.partener_punct_lucru, "
+                     "doc.data_anulare, doc.data_listare, doc.data_livrare, doc.data_doc_baza, doc.tip_doc_baza, "
+                     "doc.nr_doc_baza, doc.doc_id, doc.mod_livrare_marfa, v.data_doc is not null as are_awb from doc "
+                     "left outer join (select distinct data_doc, tip_doc, nr_doc from view_awb where data_doc >= "
+                     ":pDataIncep ) as v on doc.data_doc = v.data_doc and doc.tip_doc = v.tip_doc and doc.nr_doc = "
+                     "v.nr_doc where doc.data_doc >= :pDataIncep and doc.tip_doc in ('AVZ_C', 'FactCI', 'RepServ') "
+                     "order by doc.data_doc desc, doc.tip_doc asc, doc.nr_doc desc;"));
+        QCOMPARE(wAwbUnDoc->dsViewAwb.sql().simplified(),
+                 QStringLiteral("select * from view_awb where data_doc = :data_doc and tip_doc = :tip_doc and nr_doc = "
+                                ":nr_doc order by data_awb, firma_curier, awb;"));
     }
 
     void searchListsDocumentsFromTheDateWithTheirAwbs()
@@ -161,6 +194,16 @@ private slots:
         QCOMPARE(pressIssueButtons(), QStringList(4, "Apasati butonul \"Cauta\"."));
     }
 
+    // A search that found nothing leaves the list open but empty: the issue buttons refuse as
+    // before any search, while "Filter" opens.
+    void checksAfterASearchThatFoundNothing()
+    {
+        u->f.db.addDoc(key("AVZ_C", "A1", -1));
+        u->search(u->day);
+        QVERIFY(wAwbUnDoc->dsDoc.isActive());
+        QCOMPARE(pressIssueButtons(), QStringList(4, "Apasati butonul \"Cauta\"."));
+    }
+
     void checks_data()
     {
         QTest::addColumn<QString>("tip");
@@ -204,6 +247,14 @@ private slots:
         QVERIFY(u->selectDocument(doc));
         QCOMPARE(pressIssueButtons(), QStringList(4, error));
         QCOMPARE(u->awbRows(doc), QStringList());
+        // The invoice refused by its source in doc_creare leaves the first statement open.
+        if (error.endsWith(QLatin1String("(doc_creare)"))) {
+            QVERIFY(dmAWB->dsVerifFactGenerata.isActive());
+            QCOMPARE(dmAWB->dsVerifFactGenerata.sql(),
+                     QStringLiteral("select data_doc_sursa as data_doc,tip_doc_sursa as tip_doc,nr_doc_sursa as nr_doc "
+                                    "from doc_creare where data_doc=:pdata_doc and tip_doc=:ptip_doc and "
+                                    "nr_doc=:pnr_doc  and tip_doc_sursa='AVZ_C'"));
+        }
     }
 
     // The two statements of the invoice checks, exactly as the register's query runs them.
@@ -232,7 +283,47 @@ private slots:
         u->click(QStringLiteral("ButtonEmiteAwbSameDay"));
         QVERIFY2(u->f.dialogs.errors.isEmpty(), qPrintable(u->f.dialogs.errors.join(u'\n')));
         QVERIFY(wAwbSamedayTrimite->isVisible());
+        // Closed without sending: the AWB list is not read again.
+        u->addAwb(doc, QStringLiteral("1SDY2"), QStringLiteral("SameDay"));
         u->closeForms();
+        QCOMPARE(u->column(QStringLiteral("Grid2"), QStringLiteral("awb")), QStringList{"1SDY1"});
+    }
+
+    // A total that comes back null cannot be read as a number: the issue stops with the
+    // conversion error and no form is shown.
+    void nullTotalShowsNoForm_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("cashOnDelivery");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("DPD, weight") << "ButtonEmiteAwbDpd" << "NULL" << "2.5" << "pGreutateTotala";
+        QTest::newRow("SameDay, cash on delivery") << "ButtonEmiteAwbSameDay" << "1.5" << "NULL" << "pValRamburs";
+        QTest::newRow("NemoExpres, cash on delivery") << "ButtonEmiteAwbNemo" << "1.5" << "NULL" << "pValRamburs";
+    }
+    void nullTotalShowsNoForm()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, weight);
+        QFETCH(QString, cashOnDelivery);
+        QFETCH(QString, named);
+        u->f.db.sql(QStringLiteral(
+            "ALTER FUNCTION o_awb_multi_doc_get_info_curier(text) RENAME TO o_awb_info_kept;"
+            "CREATE FUNCTION o_awb_multi_doc_get_info_curier(pjson text, OUT pgreutatetotala double precision, "
+            "OUT pvalramburs double precision, OUT pdenscurtaagg text, OUT pmodlivraremarfa text) "
+            "LANGUAGE sql AS $$ SELECT %1::double precision, %2::double precision, 'x'::text, NULL::text $$;")
+                        .arg(weight, cashOnDelivery));
+        const auto restore = qScopeGuard([this] {
+            u->f.db.sql(QStringLiteral("DROP FUNCTION o_awb_multi_doc_get_info_curier(text);"
+                                       "ALTER FUNCTION o_awb_info_kept(text) RENAME TO o_awb_multi_doc_get_info_curier;"));
+        });
+        u->f.db.addDoc(key("AVZ_C", "A1"));
+        u->search(u->day);
+        u->f.dialogs.clear();
+        u->click(button);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(u->f.dialogs.errors.size(), 1);
+        QVERIFY2(u->f.dialogs.errors.first().contains(named, Qt::CaseInsensitive), qPrintable(u->f.dialogs.errors.first()));
     }
 
     void deliveryNotesSkipTheInvoiceChecks()
