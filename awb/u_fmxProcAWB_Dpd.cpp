@@ -6,6 +6,24 @@
 #include "platform/net/HttpFileGet.h"
 #include "platform/net/UrlEncoding.h"
 
+namespace
+{
+    // DPD refuses with a JSON object whose first member is "error". Its name stands at
+    // characters 2 to 8 of a compact reply; a reply with blanks or line breaks after the
+    // brace ("{ \"error\": ...") is a refusal too, or a cancellation DPD refused would
+    // leave the register as if it had been done.
+    bool refusedByDpd(const QString &reply)
+    {
+        static const QLatin1String errorName("\"error\"");
+        if (reply.mid(1, 7) == errorName)
+            return true;
+        const QString text = reply.trimmed();
+        if (!text.startsWith(u'{'))
+            return false;
+        return QStringView(text).mid(1).trimmed().startsWith(errorName);
+    }
+}
+
 QString TfmxProcAWB::fncDPDPrintAWB(const QString &pClientID, const QString &pUserName, const QString &pUserPass,
                                     const QString &pURL, const QString &pNrAWB)
 {
@@ -45,7 +63,7 @@ QString TfmxProcAWB::fncDPDStergeAWB(const QString &pClientID, const QString &pU
     if (RESTResponse1.statusCode() != 200)
         throw AppError(QStringLiteral("StatusCode=%1").arg(RESTResponse1.statusCode()));
     const QString reply = RESTResponse1.content();
-    if (reply.mid(1, 7) == QLatin1String("\"error\""))
+    if (refusedByDpd(reply))
         throw AppError(QStringLiteral("Eroare de la DPD= ") + reply);
     removeFromRegister(pNrAWB, QStringLiteral("DPD"));
     return QString();

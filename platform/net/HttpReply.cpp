@@ -33,7 +33,13 @@ QString HttpReply::text() const
     const QString declared = charset();
     if (declared.isEmpty() || declared.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0)
         return QString::fromUtf8(body);
-    return decodeText(body, declared);
+    try {
+        return decodeText(body, declared);
+    } catch (const AppError &) {
+        // A set no converter knows is read as if none were declared: the reply of a request
+        // the courier has already carried out must stay readable.
+        return QString::fromUtf8(body);
+    }
 }
 
 void failOnStatusFrom(const HttpReply &reply, long minimum)

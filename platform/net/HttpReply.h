@@ -16,7 +16,8 @@ struct HttpReply
     QByteArray headerValue(const QByteArray &name) const;
     // The charset that the Content-Type header declares; empty when it declares none.
     QString charset() const;
-    // The body decoded with the declared charset, UTF-8 when none is declared.
+    // The body decoded with the declared charset, UTF-8 when none is declared or when the
+    // declared one is unknown.
     QString text() const;
 };
 

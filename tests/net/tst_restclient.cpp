@@ -183,6 +183,8 @@ private slots:
         QTest::newRow("utf-8") << QByteArray("text/plain; charset=utf-8") << QByteArray("\xC8\x9A\x61r\xC4\x83");
         QTest::newRow("windows-1250") << QByteArray("text/html; charset=windows-1250") << QByteArray("\xDE\x61r\xE3");
         QTest::newRow("quoted charset") << QByteArray("text/html; charset=\"ISO-8859-2\"") << QByteArray("\xDE\x61r\xE3");
+        QTest::newRow("unknown charset read as utf-8") << QByteArray("text/plain; charset=x-no-such-set")
+                                                       << QByteArray("\xC8\x9A\x61r\xC4\x83");
     }
 
     void bodyReadWithDeclaredCharset()
@@ -196,7 +198,7 @@ private slots:
         RestRequest request(&client, &response);
         client.setBaseUrl(server.baseUrl() + QStringLiteral("/x"));
         request.execute();
-        const QString expected = contentType.contains("utf-8") ? QStringLiteral("Țară") : QStringLiteral("Ţară");
+        const QString expected = bytes.startsWith("\xC8") ? QStringLiteral("Țară") : QStringLiteral("Ţară");
         QCOMPARE(response.content(), expected);
         QCOMPARE(response.rawBytes(), bytes);
     }

@@ -132,6 +132,11 @@ private slots:
         QTest::newRow("empty body") << 200 << QByteArray() << QString();
         QTest::newRow("error first member") << 200 << QByteArray(R"({"error":{"message":"Shipment not found"}})")
                                             << R"(Eroare de la DPD= {"error":{"message":"Shipment not found"}})";
+        // the same refusal laid out with blanks or line breaks keeps the AWB too
+        QTest::newRow("error first member after a blank") << 200 << QByteArray(R"({ "error":{"message":"Already cancelled"}})")
+                                                          << R"(Eroare de la DPD= { "error":{"message":"Already cancelled"}})";
+        QTest::newRow("error first member, indented") << 200 << QByteArray("{\n  \"error\": {\"code\": 0}\n}")
+                                                      << "Eroare de la DPD= {\n  \"error\": {\"code\": 0}\n}";
         QTest::newRow("error elsewhere is success") << 200 << QByteArray(R"({"id":"1","error":null})") << QString();
         QTest::newRow("204") << 204 << QByteArray() << "StatusCode=204";
         QTest::newRow("404") << 404 << QByteArray("{}") << "StatusCode=404";
