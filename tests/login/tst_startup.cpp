@@ -55,6 +55,13 @@ private slots:
             wAwbSamedayTrimite, wAwbNemoTrimite};
         QVERIFY(!expected.contains(nullptr));
         QCOMPARE(ApplicationInstances::instances(), expected);
+        // Each is found by its instance name.
+        const QStringList names{"wZubAwbMenu", "mLogin", "dmCon", "wAwbMultiDoc", "wAwbFanCourierTrimite", "dmAWB",
+                                "fmxProcAWB", "wAwbUnDoc", "wAwbTrimite", "wLocalitateJudetTara", "wEuBanca", "wTipPlata",
+                                "wObservatii", "wAwbDpdTrimite", "mFilterDs", "wLocalitatiFan", "wAwbSamedayTrimite",
+                                "wAwbNemoTrimite"};
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(expected[i]->objectName(), names[i]);
         for (const QObject *instance : expected)
             if (instance->isWidgetType())
                 QVERIFY2(!static_cast<const QWidget *>(instance)->isVisible(), qPrintable(instance->objectName()));
