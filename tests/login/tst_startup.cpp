@@ -76,6 +76,7 @@ private slots:
         QTest::addColumn<QWidget *>("caller");
         QTest::addColumn<QString>("key");
         QTest::newRow("wAwbUnDoc") << static_cast<QWidget *>(wAwbUnDoc) << "ButtonFilterLayoutHeaderwAwbUnDoc";
+        QTest::newRow("wAwbMultiDoc") << static_cast<QWidget *>(wAwbMultiDoc) << "ButtonFilterLayout1wAwbMultiDoc";
         QTest::newRow("wEuBanca") << static_cast<QWidget *>(wEuBanca) << "ButtonFilterLayout1wEuBanca";
         QTest::newRow("wLocalitatiFan") << static_cast<QWidget *>(wLocalitatiFan) << "ButtonFilterLayout1wLocalitatiFan";
         QTest::newRow("wLocalitateJudetTara") << static_cast<QWidget *>(wLocalitateJudetTara)
