@@ -1,0 +1,24 @@
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+// A loopback server that accepts each connection, reads what comes, waits a moment and
+// closes it without a word: a courier service that hangs up mid-request.
+class ClosingServer
+{
+public:
+    ClosingServer();
+    ~ClosingServer();
+    ClosingServer(const ClosingServer &) = delete;
+    ClosingServer &operator=(const ClosingServer &) = delete;
+    int port() const { return m_port; }
+
+private:
+    void serve();
+
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
