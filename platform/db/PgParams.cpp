@@ -117,7 +117,9 @@ std::vector<QByteArray> PgParams::bind(const PgStatement &statement, std::vector
     std::vector<bool> isNull(names.size(), false);
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QVariant v = value(names[i]);
-        isNull[i] = !v.isValid() || v.isNull();
+        // A date or time that holds none (a window's parameter never set) is SQL NULL, never "".
+        isNull[i] = !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QDate && !v.toDate().isValid())
+                    || (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid());
         if (!isNull[i])
             texts[i] = toServerText(v);
     }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QTableView>
@@ -88,6 +89,25 @@ class OperatorRobustnessTest : public QObject
                 return;
         }
     }
+    // Closes every modal window but the one the operator is working in.
+    void escapeAllBut(Form *keep)
+    {
+        for (QObject *instance : ApplicationInstances::instances()) {
+            auto *form = qobject_cast<Form *>(instance);
+            if (form && form != keep && form->isVisible() && form->isModal() && form != wAwbUnDoc && form != wAwbMultiDoc)
+                form->reject();
+        }
+    }
+    // The server's own words for a statement the program got wrong, among the errors shown.
+    QString rawStatementErrors() const
+    {
+        QStringList raw;
+        for (const QString &error : std::as_const(dialogs->errors))
+            for (const char *words : {"syntax", "does not exist", "violates", "invalid input"})
+                if (error.contains(QLatin1String(words)))
+                    raw << error;
+        return raw.join(u'\n');
+    }
     QStringList visibleForms() const
     {
         QStringList names;
@@ -141,6 +161,14 @@ class OperatorRobustnessTest : public QObject
     {
         findControl<QDateEdit>(list, "DateEditDataIncep")->setDate(from);
         press(list, button);
+    }
+    // "Filter" pressed in an active list; the filter window takes the list over once it is active.
+    void pressFilter(Form *list)
+    {
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        press(list, "ButtonFilter");
+        QVERIFY2(QTest::qWaitForWindowActive(mFilterDs), qPrintable(dialogs->errors.join(u'\n')));
     }
     void showList(Form *list)
     {
@@ -313,6 +341,7 @@ private slots:
                 dialogs->answers = {false};
                 window->findChild<QAbstractButton *>(name)->click();
                 QCoreApplication::processEvents();
+                QVERIFY2(rawStatementErrors().isEmpty(), qPrintable(name + ": " + rawStatementErrors()));
                 escapeEverything();
                 QVERIFY2(window->isVisible(), qPrintable(name));
             }
@@ -461,8 +490,7 @@ private slots:
         auto *combo = findControl<QComboBox>(mFilterDs, "ComboBoxFilter");
         auto *edit = findControl<QLineEdit>(mFilterDs, "EditFilter");
         for (Form *list : QList<Form *>{wAwbUnDoc, wAwbMultiDoc, wAwbUnDoc}) {
-            press(list, "ButtonFilter");
-            QVERIFY2(mFilterDs->isVisible(), qPrintable(dialogs->errors.join(u'\n')));
+            pressFilter(list);
             for (int column = 0; column < combo->count(); ++column) {
                 combo->setCurrentIndex(column);
                 if (edit->isVisible()) {
@@ -579,6 +607,130 @@ private slots:
         dialogs->clear();
         QVERIFY(openForm(QStringLiteral("ButtonEmiteAwbDpd")));
         QCOMPARE(dialogs->errors.join(u'\n'), QString());
+    }
+
+    // A filter that hides every document, then every button of the list; "Cauta" under a
+    // filter; the grids sorted and double-clicked; a date far in the past or future.
+    void listUnderFilterAndOddDates_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("wAwbUnDoc") << "wAwbUnDoc";
+        QTest::newRow("wAwbMultiDoc") << "wAwbMultiDoc";
+    }
+    void listUnderFilterAndOddDates()
+    {
+        QFETCH(QString, list);
+        const bool single = list == QLatin1String("wAwbUnDoc");
+        Form *window = single ? static_cast<Form *>(wAwbUnDoc) : wAwbMultiDoc;
+        const char *cauta = single ? "Button1" : "ButtonCauta";
+        showList(window);
+        search(window, cauta, QDate::currentDate().addDays(-30));
+        pressFilter(window);
+        auto *combo = findControl<QComboBox>(mFilterDs, "ComboBoxFilter");
+        auto *edit = findControl<QLineEdit>(mFilterDs, "EditFilter");
+        for (int column = 0; column < combo->count() && !edit->isVisible(); ++column)
+            combo->setCurrentIndex(column);
+        edit->setText(QStringLiteral("nimic-nu-se-potriveste'%"));
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            dialogs->answers = {true};
+            if (button->isVisible() && button->objectName() != QLatin1String("ButtonFilter"))
+                button->click();
+            QCoreApplication::processEvents();
+            // A hidden document is no document: at most a message, never a raw statement error.
+            QVERIFY2(rawStatementErrors().isEmpty(), qPrintable(button->objectName() + ": " + rawStatementErrors()));
+            dialogs->clear();
+            escapeEverything();
+        }
+        QCOMPARE(awbRows(), demoAwbs);
+        press(mFilterDs, "ButtonFilterClear");
+        mFilterDs->hide();
+        for (const char *name : {"Grid1", "Grid2"}) {
+            QTableView *view = window->findChild<QTableView *>(QString::fromLatin1(name));
+            if (!view || !view->model())
+                continue;
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                view->sortByColumn(column, Qt::DescendingOrder);
+                if (view->model()->rowCount() > 0) {
+                    const QModelIndex cell = view->model()->index(0, column);
+                    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+                    QTest::keyClick(view, Qt::Key_Space);
+                    QTest::keyClick(view, Qt::Key_Delete);
+                    QTest::keyClick(view, Qt::Key_Insert);
+                    QTest::keyClick(view, Qt::Key_Down);
+                    QTest::keyClick(view, Qt::Key_End);
+                }
+                escapeEverything();
+            }
+        }
+        QCOMPARE(awbRows(), demoAwbs);
+        for (const QDate &date : {QDate(1752, 9, 14), QDate(100, 1, 1), QDate(9999, 12, 31), QDate()}) {
+            findControl<QDateEdit>(window, "DateEditDataIncep")->setDate(date);
+            press(window, cauta);
+            QCoreApplication::processEvents();
+        }
+        search(window, cauta, QDate::currentDate().addDays(-1));
+        QVERIFY(grid(window, "Grid1")->model()->rowCount() > 0);
+        window->hide();
+    }
+
+    // The locality lists of the DPD, SameDay and NemoExpres forms filtered with nonsense and
+    // "Select" pressed on nothing; Enter pressed in every box.
+    void localityFiltersAndEnter_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *button : {"ButtonEmiteAWB", "ButtonEmiteAwbDpd", "ButtonEmiteAwbSameDay", "ButtonEmiteAwbNemo"})
+            QTest::newRow(button) << QString::fromLatin1(button);
+    }
+    void localityFiltersAndEnter()
+    {
+        QFETCH(QString, button);
+        showList(wAwbUnDoc);
+        couriersFail(Courier::Refused);
+        Form *form = openForm(button);
+        QVERIFY2(form, qPrintable(dialogs->errors.join(u'\n') + dialogs->messages.join(u'\n') + wAwbUnDoc->dsDoc.filterText()));
+        for (const QString typed : {"zz'%\\_", "", "a"}) {
+            for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+                if (edit->isVisible() && edit->objectName().startsWith(QLatin1String("EditFilter"))) {
+                    edit->setText(typed);
+                    emit edit->returnPressed();
+                }
+            for (const char *select : {"ButtonSelect", "ButtonLocalitSelect"})
+                if (auto *b = form->findChild<QAbstractButton *>(QString::fromLatin1(select)))
+                    b->click();
+        }
+        for (QLineEdit *edit : form->findChildren<QLineEdit *>()) {
+            if (!form->isVisible())
+                break;
+            if (edit->isVisible()) {
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                escapeAllBut(form);
+            }
+        }
+        QCOMPARE(awbRows(), demoAwbs);
+        // The locality filter stays for the next showing, as it should: the operator clears it.
+        for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+            if (edit->objectName().startsWith(QLatin1String("EditFilter")))
+                edit->clear();
+        escapeEverything();
+    }
+
+    // Login pressed again while logged in: a wrong password, then cancelled; the lists still work.
+    void loginAgain()
+    {
+        press(wZubAwbMenu, "ButtonLogin");
+        QVERIFY(mLogin->isVisible());
+        findControl<QLineEdit>(mLogin, "Edit3")->setText(QStringLiteral("gresit"));
+        press(mLogin, "Button1");
+        QCoreApplication::processEvents();
+        QTest::keyClick(mLogin, Qt::Key_Escape);
+        QVERIFY(!mLogin->isVisible());
+        dialogs->clear();
+        showList(wAwbUnDoc);
+        search(wAwbUnDoc, "Button1", QDate::currentDate().addDays(-1));
+        QCOMPARE(dialogs->errors.join(u'\n'), QString());
+        QVERIFY(grid(wAwbUnDoc, "Grid1")->model()->rowCount() > 0);
     }
 
     // After all of it, the README's issue still works: AV-1009 with DPD at the sandbox.

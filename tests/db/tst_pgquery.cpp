@@ -58,6 +58,20 @@ private slots:
         QCOMPARE(query.recordCount(), 0);
     }
 
+    // A date parameter that holds no date selects as NULL, never as an unreadable "".
+    void invalidDateParameterIsNull()
+    {
+        PgQuery query;
+        prepare(query, QStringLiteral("select count(*) as n from doc_t where data_doc = :pdata or :pdata is null"));
+        query.setParam(QStringLiteral("pdata"), QDate());
+        query.open();
+        QCOMPARE(query.field(QStringLiteral("n")).asString(), QStringLiteral("3"));
+        query.close();
+        query.setParam(QStringLiteral("pdata"), QDateTime());
+        query.open();
+        QCOMPARE(query.field(QStringLiteral("n")).asString(), QStringLiteral("3"));
+    }
+
     void locate_data()
     {
         QTest::addColumn<QStringList>("fields");
