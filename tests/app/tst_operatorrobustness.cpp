@@ -220,8 +220,10 @@ class OperatorRobustnessTest : public QObject
 
     void terminateProgramSessions()
     {
-        db->execCompany(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                       "WHERE usename = 'zub' AND pid <> pg_backend_pid()"));
+        // Only this test's databases: other tests share the server.
+        db->execMob(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                       "WHERE usename = 'zub' AND datname IN (%1, %2, %3)")
+                            .arg(sqlText(db->mobDb()), sqlText(db->companyDb()), sqlText(db->genDb())));
     }
 
 private slots:
@@ -568,6 +570,19 @@ private slots:
         QVERIFY2(!first.isEmpty() || dialogs->errors.isEmpty(), "a lost session went unnoticed");
         QVERIFY2(dialogs->errors.isEmpty() && grid(wAwbUnDoc, "Grid1")->model()->rowCount() > 0,
                  qPrintable(first.join(u'\n') + " / " + dialogs->errors.join(u'\n')));
+        // The server stops accepting the program for a while: told so, then working again.
+        db->exec(db->mobDb(), QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(db->companyDb()));
+        terminateProgramSessions();
+        dialogs->clear();
+        press(wAwbUnDoc, "Button1");
+        press(wAwbUnDoc, "ButtonEmiteAwbDpd");
+        escapeEverything();
+        QVERIFY(!dialogs->errors.isEmpty());
+        db->exec(db->mobDb(), QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(db->companyDb()));
+        dialogs->clear();
+        press(wAwbUnDoc, "Button1");
+        QCOMPARE(dialogs->errors.join(u'\n'), QString());
+        QVERIFY(grid(wAwbUnDoc, "Grid1")->model()->rowCount() > 0);
         // The same with the multi-document list and a shipment form's open.
         showList(wAwbMultiDoc);
         search(wAwbMultiDoc, "ButtonCauta", QDate::currentDate().addDays(-1));
