@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -746,6 +747,64 @@ private slots:
         search(wAwbUnDoc, "Button1", QDate::currentDate().addDays(-1));
         QCOMPARE(dialogs->errors.join(u'\n'), QString());
         QVERIFY(grid(wAwbUnDoc, "Grid1")->model()->rowCount() > 0);
+    }
+
+    // Two documents ticked in the multi-document list and issued with a courier that fails:
+    // a message, nothing recorded, the ticks and the list as they were; then, with the courier
+    // back, the same issue works and the documents leave the list.
+    void multiDocumentWithBrokenCourier_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("mode");
+        for (const char *button : {"ButtonGenAWB", "ButtonGenAwbDPD", "ButtonGenAwbSMD", "ButtonGenAwbNEMO"})
+            for (const auto &mode : courierFailures())
+                QTest::addRow("%s %s", button, mode.first) << QString::fromLatin1(button) << int(mode.second);
+    }
+    void multiDocumentWithBrokenCourier()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, mode);
+        showList(wAwbMultiDoc);
+        search(wAwbMultiDoc, "ButtonCauta", QDate::currentDate().addDays(-1));
+        QAbstractItemModel *documents = grid(wAwbMultiDoc, "Grid1")->model();
+        const int shown = documents->rowCount();
+        QVERIFY(shown >= 2);
+        for (int row = 0; row < 2; ++row)
+            QVERIFY(documents->setData(documents->index(row, 0), Qt::Checked, Qt::CheckStateRole));
+        couriersFail(Courier(mode));
+        press(wAwbMultiDoc, qPrintable(button));
+        Form *form = nullptr;
+        for (Form *candidate : QList<Form *>{wAwbFanCourierTrimite, wAwbDpdTrimite, wAwbSamedayTrimite, wAwbNemoTrimite})
+            if (candidate->isVisible())
+                form = candidate;
+        if (form) {
+            pickLocality(form);
+            press(form, sendButton(form));
+            QCoreApplication::processEvents();
+            QVERIFY2(!(dialogs->errors + dialogs->messages).isEmpty(), "a failed courier was not reported");
+        }
+        QCOMPARE(rawStatementErrors(), QString());
+        QCOMPARE(awbRows(), demoAwbs);
+        escapeEverything();
+        QCOMPARE(documents->rowCount(), shown);
+        QCOMPARE(documents->data(documents->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+        if (mode != int(Courier::Refused))
+            return;
+        couriersWork();
+        dialogs->clear();
+        press(wAwbMultiDoc, qPrintable(button));
+        QVERIFY2(form && form->isVisible(), qPrintable(dialogs->errors.join(u'\n')));
+        pickLocality(form);
+        if (auto *contact = form->findChild<QLineEdit *>(QStringLiteral("EditPersContactDestinatar")); contact->text().isEmpty())
+            contact->setText(QStringLiteral("Maria Pop"));
+        press(form, sendButton(form));
+        QCOMPARE(dialogs->errors.join(u'\n'), QString());
+        const QStringList issued = awbRows();
+        QCOMPARE(QSet<QString>(issued.cbegin(), issued.cend()).size(), demoAwbs.size() + 1);
+        escapeEverything();
+        QCOMPARE(documents->rowCount(), shown - 2);
+        wAwbMultiDoc->hide();
     }
 
     // After all of it, the README's issue still works: AV-1009 with DPD at the sandbox.
