@@ -1,17 +1,15 @@
 #include <memory>
 
 #include <QAbstractButton>
-#include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "app/ApplicationInstances.h"
 #include "app/startup.h"
@@ -20,7 +18,6 @@
 #include "documents/u_wAwbMultiDoc.h"
 #include "documents/u_wAwbUnDoc.h"
 #include "login/ApplicationTitle.h"
-#include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "platform/core/DeploymentSettings.h"
 #include "platform/ui/Form.h"
@@ -501,6 +498,16 @@ private slots:
                     if (typed.left(200) == QString::fromLatin1(typed.left(200).toLatin1()))
                         QTest::keyClicks(edit, typed.left(200));
                     edit->setText(typed);
+                }
+                // A date column: a day long past picked in the calendar; no document matches it.
+                if (auto *date = findControl<QDateEdit>(mFilterDs, "DateEditFilter"); date->isVisible()) {
+                    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+                    QCalendarWidget *calendar = date->calendarWidget();
+                    QTRY_VERIFY(calendar->isVisible());
+                    calendar->setSelectedDate(QDate(1900, 1, 1));
+                    QTest::keyClick(calendar->findChild<QTableView *>(), Qt::Key_Return);
+                    QTRY_VERIFY(!calendar->isVisible());
+                    QCOMPARE(rawStatementErrors(), QString());
                 }
                 for (const char *name : {"ButtonTrue", "ButtonFalse", "ButtonIsNull", "ButtonIsNotNull"})
                     if (auto *button = mFilterDs->findChild<QAbstractButton *>(QString::fromLatin1(name)); button->isVisible())
