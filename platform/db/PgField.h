@@ -23,8 +23,13 @@ struct FieldDef
 };
 
 FieldType fieldTypeFromOid(unsigned oid);
-// Reads a value as the server sends it in text form.
-QVariant decodeServerValue(FieldType type, const char *text, int length);
+// Reads a value as the server sends it in text form (the column's type oid tells fixed-length
+// char, whose blank padding is dropped, and money, written in the server's currency format).
+QVariant decodeServerValue(FieldType type, unsigned typeOid, const char *text, int length);
+// The length of a fixed-length char value without its trailing blanks; other types unchanged.
+int unpaddedLength(unsigned typeOid, const char *text, int length);
+// A number written in C form ("12.5", "-1e300", "NaN", "Infinity"); ok false when it is none.
+double plainNumber(const char *text, int length, bool *ok = nullptr);
 
 // A handle on one column of a dataset's current row, like a TField: read it in any form,
 // or write it (an edit of the fetched row, or of the row being appended).

@@ -52,11 +52,11 @@ void PgStoredProc::execute()
         return;
     for (int c = 0; c < PQnfields(res.get()); ++c) {
         const QString name = QString::fromUtf8(PQfname(res.get(), c)).toLower();
+        const unsigned oid = PQftype(res.get(), c);
         if (PQgetisnull(res.get(), 0, c))
             m_out.insert(name, QVariant());
         else
-            m_out.insert(name, decodeServerValue(fieldTypeFromOid(PQftype(res.get(), c)), PQgetvalue(res.get(), 0, c),
-                                                 PQgetlength(res.get(), 0, c)));
+            m_out.insert(name, decodeServerValue(fieldTypeFromOid(oid), oid, PQgetvalue(res.get(), 0, c), PQgetlength(res.get(), 0, c)));
     }
 }
 
