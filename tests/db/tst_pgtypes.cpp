@@ -102,6 +102,8 @@ private slots:
         row("'12.5'::text", "float", 12.5);
         row("'12,5'::varchar(8)", "float", 12.5);
         row("'2026-12-12'::text", "date", QDate(2026, 12, 12));
+        row("'5432'::varchar(5)", "integer", 5432);
+        row("'5432'::char(6)", "largeint", qlonglong(5432));
         // Numbers, written in the locale's form.
         row("12::int2", "integer", 12);
         row("12::int2", "string", QStringLiteral("12"));
