@@ -116,6 +116,25 @@ QVariant decodeServerValue(FieldType type, unsigned typeOid, const char *text, i
     return QVariant(QString::fromUtf8(text, unpaddedLength(typeOid, text, length)));
 }
 
+bool variantAsBoolean(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    if (value.typeId() != QMetaType::QString)
+        return value.toBool();
+    const QString text = value.toString();
+    return !text.isEmpty() && QStringLiteral("TtYy").contains(text[0]);
+}
+
+double textAsFloat(const QString &text, bool *ok)
+{
+    const double d = QLocale().toDouble(text, ok);
+    if (*ok)
+        return d;
+    const QByteArray plain = text.trimmed().toLatin1();
+    return plainNumber(plain.constData(), int(plain.size()), ok);
+}
+
 QString variantAsText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -166,12 +185,7 @@ double PgField::asFloat() const
     const QVariant v = value();
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
-        // The locale's form first, as the operator types it; else the form a program writes.
-        double d = QLocale().toDouble(v.toString(), &ok);
-        if (!ok) {
-            const QByteArray text = v.toString().trimmed().toLatin1();
-            d = plainNumber(text.constData(), int(text.size()), &ok);
-        }
+        const double d = textAsFloat(v.toString(), &ok);
         if (!ok)
             throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
         return d;
@@ -189,8 +203,7 @@ int PgField::asInteger() const { return int(asLargeInt()); }
 
 bool PgField::asBoolean() const
 {
-    const QVariant v = value();
-    return !v.isNull() && v.toBool();
+    return variantAsBoolean(value());
 }
 
 QDate PgField::asDate() const

@@ -65,6 +65,12 @@ private:
     int m_column;
 };
 
+// A value read as a Boolean: a text is true when it starts with T or Y (either case), as
+// "True", "Yes", "t" and "Y" do; a null is false.
+bool variantAsBoolean(const QVariant &value);
+// A number in the locale's form, else in the form a program writes ("12.5"); ok false when none.
+double textAsFloat(const QString &text, bool *ok);
+
 // Text form of a value the way the process locale writes it: numbers as generalNumberText
 // (no thousands separator), dates in the short date format.
 QString variantAsText(const QVariant &value);

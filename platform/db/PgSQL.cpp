@@ -38,7 +38,7 @@ double PgOutParam::asFloat() const
     if (m_value.isNull())
         throw DbError(QStringLiteral("Parameter '%1': Could not convert variant of type (Null) into type (Double)").arg(m_name));
     bool ok = false;
-    const double d = m_value.toDouble(&ok);
+    const double d = m_value.typeId() == QMetaType::QString ? textAsFloat(m_value.toString(), &ok) : m_value.toDouble(&ok);
     if (!ok)
         throw DbError(QStringLiteral("Parameter '%1': '%2' is not a valid floating point value").arg(m_name, m_value.toString()));
     return d;

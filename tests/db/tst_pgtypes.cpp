@@ -64,15 +64,15 @@ private slots:
         m_db.create(QStringLiteral(
             "create table t_kinds (id int4 primary key, v_varchar varchar(20), v_char char(8),"
             " v_numeric numeric(12,2), v_int8 int8, v_float4 real, v_money money, v_bool bool,"
-            " v_date date, v_ts timestamp, v_tstz timestamptz);"
+            " v_date date, v_ts timestamp, v_tstz timestamptz, v_flag char(1));"
             "insert into t_kinds values"
-            " (1, 'AB12', 'AB', 12.5, 9000000000, 1.1, 12.5, true, '2026-12-12', '2026-12-12', '2026-12-12 10:30+02'),"
-            " (2, 'ab', 'XY Z', 3, 7, 2.25, 1234.56, false, '2026-12-13', '2026-12-12 10:30', '2026-12-12 23:30+02'),"
-            " (3, null, null, null, null, null, null, null, null, null, null);"
+            " (1, 'AB12', 'AB', 12.5, 9000000000, 1.1, 12.5, true, '2026-12-12', '2026-12-12', '2026-12-12 10:30+02', 'T'),"
+            " (2, 'ab', 'XY Z', 3, 7, 2.25, 1234.56, false, '2026-12-13', '2026-12-12 10:30', '2026-12-12 23:30+02', 'F'),"
+            " (3, null, null, null, null, null, null, null, null, null, null, null);"
             "create function f_kinds(out p_numeric numeric, out p_money money, out p_char char(6),"
-            " out p_int2 int2, out p_float4 real, out p_tstz timestamptz, out p_null numeric)"
-            " language sql as $$ select 12.50, 1234.56::money, 'ab'::char(6), 7::int2, 1.5::real,"
-            " '2026-12-12 23:30+00'::timestamptz, null::numeric $$;"
+            " out p_int2 int2, out p_float4 real, out p_tstz timestamptz, out p_null numeric, out p_text text,"
+            " out p_text_locale text) language sql as $$ select 12.50, 1234.56::money, 'ab'::char(6), 7::int2, 1.5::real,"
+            " '2026-12-12 23:30+00'::timestamptz, null::numeric, '12.5', '12,5' $$;"
             "grant all on t_kinds to zub;"));
         m_db->connection.executeCommand(QStringLiteral("set timezone = 'Pacific/Kiritimati'"));
     }
@@ -127,6 +127,11 @@ private slots:
         row("false", "boolean", false);
         row("true", "string", QStringLiteral("True"));
         row("1::int4", "boolean", true);
+        row("0::int2", "boolean", false);
+        row("'f'::text", "boolean", false);
+        row("'T'::char(1)", "boolean", true);
+        row("'Yes'::varchar(5)", "boolean", true);
+        row("'N'::char(1)", "boolean", false);
         // Dates and times: a time of the session's zone is read as the process's local time.
         row("'2026-12-12'::date", "date", QDate(2026, 12, 12));
         row("'2026-12-12'::date", "string", QStringLiteral("12.12.2026"));
@@ -182,6 +187,8 @@ private slots:
         QCOMPARE(proc.param(QStringLiteral("p_float4")).asFloat(), 1.5);
         QCOMPARE(proc.param(QStringLiteral("p_tstz")).value().toDateTime(), local(2026, 12, 13, 1, 30));
         QVERIFY(proc.param(QStringLiteral("p_null")).isNull());
+        QCOMPARE(proc.param(QStringLiteral("p_text")).asFloat(), 12.5);
+        QCOMPARE(proc.param(QStringLiteral("p_text_locale")).asFloat(), 12.5);
     }
 
     void parametersMeetEveryColumnType_data()
@@ -262,6 +269,7 @@ private slots:
         QTest::newRow("int8 number") << "v_int8 = 7" << QList<int>{2};
         QTest::newRow("bool true") << "v_bool = True" << QList<int>{1};
         QTest::newRow("bool false") << "v_bool = False" << QList<int>{2};
+        QTest::newRow("text flag false") << "v_flag = False" << QList<int>{2};
         QTest::newRow("date") << "v_date = '13.12.2026'" << QList<int>{2};
         QTest::newRow("timestamp at midnight") << "v_ts = '12.12.2026'" << QList<int>{1};
         QTest::newRow("timestamp with time") << "v_ts = '12.12.2026 10:30'" << QList<int>{2};
