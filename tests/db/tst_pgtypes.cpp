@@ -292,6 +292,19 @@ private slots:
         QCOMPARE(got, ids);
     }
 
+    void locateFindsEveryColumnType()
+    {
+        // A window finds its row again after a refresh by the values it read of the key fields.
+        PgQuery query;
+        open(query, QStringLiteral("select * from t_kinds order by id"));
+        query.last();
+        const QStringList key{QStringLiteral("v_char"), QStringLiteral("v_numeric"), QStringLiteral("v_tstz"), QStringLiteral("v_money")};
+        QVERIFY(query.locate(key, {QStringLiteral("XY Z"), 3.0, local(2026, 12, 12, 23, 30), 1234.56}));
+        QCOMPARE(query.field(QStringLiteral("id")).asInteger(), 2);
+        QVERIFY(query.locate({QStringLiteral("v_char")}, {QStringLiteral("ab")}, true));
+        QCOMPARE(query.field(QStringLiteral("id")).asInteger(), 1);
+    }
+
     void gridShowsEveryColumnType()
     {
         PgQuery query;
