@@ -236,7 +236,7 @@ bool FilterExpression::test(const QVariant &value, bool caseInsensitive) const
         return false;
     switch (m_kind) {
     case Kind::EqualsBool:
-        return value.toBool() == m_bool;
+        return variantAsBoolean(value) == m_bool;
     case Kind::Like: {
         const QString text = value.typeId() == QMetaType::QString ? value.toString() : variantAsText(value);
         if (m_simplePrefix)

@@ -1,5 +1,6 @@
 #include "platform/db/PgField.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include <QLocale>
@@ -8,12 +9,18 @@
 #include "platform/core/NumberText.h"
 #include "platform/db/PgQuery.h"
 
+namespace
+{
+    constexpr unsigned bpcharOid = 1042;
+    constexpr unsigned moneyOid = 790;
+}
+
 FieldType fieldTypeFromOid(unsigned oid)
 {
     switch (oid) {
     case 16: return FieldType::Boolean;
     case 20: case 21: case 23: case 26: return FieldType::Integer;
-    case 700: case 701: case 1700: case 790: return FieldType::Float;
+    case 700: case 701: case 1700: case moneyOid: return FieldType::Float;
     case 1082: return FieldType::Date;
     case 1114: case 1184: return FieldType::DateTime;
     default: return FieldType::String;
@@ -37,9 +44,58 @@ namespace
         }
         return QDateTime::fromString(s, Qt::ISODateWithMs);
     }
+
+    // Money comes in the server's currency format: "$1,234.56", "-1.234,56 lei", "($5.00)".
+    // Of the separators between digits the last is the decimal point, unless a group of exactly
+    // three digits follows it (then it groups thousands of an amount without a fraction).
+    double moneyValue(const char *text, int length)
+    {
+        QByteArray digits;
+        qsizetype decimalAt = -1;
+        bool separator = false;
+        bool negative = false;
+        for (int i = 0; i < length; ++i) {
+            const char c = text[i];
+            if (c >= '0' && c <= '9') {
+                if (separator && !digits.isEmpty())
+                    decimalAt = digits.size();
+                separator = false;
+                digits += c;
+            } else {
+                separator = c == '.' || c == ',';
+                negative = negative || c == '-' || c == '(';
+            }
+        }
+        if (decimalAt >= 0 && digits.size() - decimalAt != 3)
+            digits.insert(decimalAt, '.');
+        const double value = plainNumber(digits.constData(), int(digits.size()));
+        return negative ? -value : value;
+    }
 }
 
-QVariant decodeServerValue(FieldType type, const char *text, int length)
+double plainNumber(const char *text, int length, bool *ok)
+{
+    // Independent of the C library's locale, which a Qt program takes from the environment.
+    double value = 0;
+    const char *begin = text;
+    if (length > 0 && *begin == '+')
+        ++begin;
+    const auto [end, error] = std::from_chars(begin, text + length, value);
+    const bool read = error == std::errc() && end == text + length && begin != end;
+    if (ok)
+        *ok = read;
+    return read ? value : 0.0;
+}
+
+int unpaddedLength(unsigned typeOid, const char *text, int length)
+{
+    if (typeOid == bpcharOid)
+        while (length > 0 && text[length - 1] == ' ')
+            --length;
+    return length;
+}
+
+QVariant decodeServerValue(FieldType type, unsigned typeOid, const char *text, int length)
 {
     switch (type) {
     case FieldType::Boolean:
@@ -47,7 +103,9 @@ QVariant decodeServerValue(FieldType type, const char *text, int length)
     case FieldType::Integer:
         return QVariant(qlonglong(std::strtoll(text, nullptr, 10)));
     case FieldType::Float:
-        return QVariant(std::strtod(text, nullptr));
+        if (typeOid == moneyOid)
+            return QVariant(moneyValue(text, length));
+        return QVariant(plainNumber(text, length));
     case FieldType::Date:
         return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
     case FieldType::DateTime:
@@ -55,7 +113,26 @@ QVariant decodeServerValue(FieldType type, const char *text, int length)
     case FieldType::String:
         break;
     }
-    return QVariant(QString::fromUtf8(text, length));
+    return QVariant(QString::fromUtf8(text, unpaddedLength(typeOid, text, length)));
+}
+
+bool variantAsBoolean(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    if (value.typeId() != QMetaType::QString)
+        return value.toBool();
+    const QString text = value.toString();
+    return !text.isEmpty() && QStringLiteral("TtYy").contains(text[0]);
+}
+
+double textAsFloat(const QString &text, bool *ok)
+{
+    const double d = QLocale().toDouble(text, ok);
+    if (*ok)
+        return d;
+    const QByteArray plain = text.trimmed().toLatin1();
+    return plainNumber(plain.constData(), int(plain.size()), ok);
 }
 
 QString variantAsText(const QVariant &value)
@@ -108,7 +185,7 @@ double PgField::asFloat() const
     const QVariant v = value();
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
-        const double d = QLocale().toDouble(v.toString(), &ok);
+        const double d = textAsFloat(v.toString(), &ok);
         if (!ok)
             throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
         return d;
@@ -126,8 +203,7 @@ int PgField::asInteger() const { return int(asLargeInt()); }
 
 bool PgField::asBoolean() const
 {
-    const QVariant v = value();
-    return !v.isNull() && v.toBool();
+    return variantAsBoolean(value());
 }
 
 QDate PgField::asDate() const

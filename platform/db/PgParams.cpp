@@ -1,5 +1,7 @@
 #include "platform/db/PgParams.h"
 
+#include <cstdlib>
+
 #include <QDate>
 #include <QDateTime>
 
@@ -100,8 +102,18 @@ QByteArray PgParams::toServerText(const QVariant &value)
         return value.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
     case QMetaType::QDate:
         return value.toDate().toString(Qt::ISODate).toUtf8();
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::QDateTime: {
+        // With its offset from UTC: a timestamptz column takes the same instant whatever the
+        // session's time zone, a timestamp or date column ignores the offset.
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return QByteArray();
+        const int offset = dt.offsetFromUtc();
+        const int minutes = std::abs(offset) / 60;
+        return (dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + (offset < 0 ? u'-' : u'+')
+                + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0')))
+            .toUtf8();
+    }
     case QMetaType::Double:
     case QMetaType::Float:
         return QByteArray::number(value.toDouble(), 'g', 17);

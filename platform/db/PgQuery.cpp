@@ -226,7 +226,7 @@ QVariant PgQuery::rawValue(int raw, int column) const
     const FieldDef &def = m_fields[size_t(column)];
     if (PQgetisnull(res, raw, def.resultColumn))
         return QVariant();
-    return decodeServerValue(def.type, PQgetvalue(res, raw, def.resultColumn), PQgetlength(res, raw, def.resultColumn));
+    return decodeServerValue(def.type, def.typeOid, PQgetvalue(res, raw, def.resultColumn), PQgetlength(res, raw, def.resultColumn));
 }
 
 bool PgQuery::serverText(int raw, int column, const char *&data, int &length, bool &isNull) const
@@ -236,11 +236,12 @@ bool PgQuery::serverText(int raw, int column, const char *&data, int &length, bo
     if (raw >= m_resultRows || (!m_edits.isEmpty() && m_edits.contains(qint64(raw) * m_fields.size() + column)))
         return false;
     PGresult *res = m_result.get();
-    const int resultColumn = m_fields[size_t(column)].resultColumn;
-    length = PQgetlength(res, raw, resultColumn);
+    const FieldDef &def = m_fields[size_t(column)];
+    length = PQgetlength(res, raw, def.resultColumn);
     // Only an empty value can be a null.
-    isNull = length == 0 && PQgetisnull(res, raw, resultColumn);
-    data = PQgetvalue(res, raw, resultColumn);
+    isNull = length == 0 && PQgetisnull(res, raw, def.resultColumn);
+    data = PQgetvalue(res, raw, def.resultColumn);
+    length = unpaddedLength(def.typeOid, data, length);
     return true;
 }
 

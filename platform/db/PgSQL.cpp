@@ -38,7 +38,7 @@ double PgOutParam::asFloat() const
     if (m_value.isNull())
         throw DbError(QStringLiteral("Parameter '%1': Could not convert variant of type (Null) into type (Double)").arg(m_name));
     bool ok = false;
-    const double d = m_value.toDouble(&ok);
+    const double d = m_value.typeId() == QMetaType::QString ? textAsFloat(m_value.toString(), &ok) : m_value.toDouble(&ok);
     if (!ok)
         throw DbError(QStringLiteral("Parameter '%1': '%2' is not a valid floating point value").arg(m_name, m_value.toString()));
     return d;
@@ -52,11 +52,11 @@ void PgStoredProc::execute()
         return;
     for (int c = 0; c < PQnfields(res.get()); ++c) {
         const QString name = QString::fromUtf8(PQfname(res.get(), c)).toLower();
+        const unsigned oid = PQftype(res.get(), c);
         if (PQgetisnull(res.get(), 0, c))
             m_out.insert(name, QVariant());
         else
-            m_out.insert(name, decodeServerValue(fieldTypeFromOid(PQftype(res.get(), c)), PQgetvalue(res.get(), 0, c),
-                                                 PQgetlength(res.get(), 0, c)));
+            m_out.insert(name, decodeServerValue(fieldTypeFromOid(oid), oid, PQgetvalue(res.get(), 0, c), PQgetlength(res.get(), 0, c)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "platform/db/PgField.h"
 #include "platform/db/PgQuery.h"
 
 LinkFillControlToField::LinkFillControlToField(QComboBox *combo, PgQuery *dataSet, const QString &fieldName,
@@ -25,9 +26,10 @@ void LinkFillControlToField::fillList()
         const int column = m_dataSet->requireFieldIndex(m_fieldName);
         const int rows = m_dataSet->recordCount();
         items.reserve(rows);
-        // Read by visible row: the dataset's current row is not moved by the fill.
+        // Read by visible row: the dataset's current row is not moved by the fill. Each item is
+        // the field's text, as an edit bound to it shows it, whatever the column's type.
         for (int row = 0; row < rows; ++row)
-            items << m_dataSet->value(row, column).toString();
+            items << variantAsText(m_dataSet->value(row, column));
     }
     const QString selected = m_combo->currentIndex() >= 0 ? m_combo->currentText() : QString();
     const bool hadSelection = m_combo->currentIndex() >= 0;
