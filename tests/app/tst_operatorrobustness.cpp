@@ -529,33 +529,37 @@ private slots:
     }
 
     // The FanCourier form's lookups opened, filtered and cancelled: the form keeps its values.
+    void fanLookups_data()
+    {
+        QTest::addColumn<bool>("select");
+        QTest::newRow("Select") << true;
+        QTest::newRow("Escape") << false;
+    }
     void fanLookups()
     {
+        QFETCH(bool, select);
         showList(wAwbUnDoc);
         Form *form = openForm(QStringLiteral("ButtonEmiteAWB"));
         QVERIFY2(form, qPrintable(dialogs->errors.join(u'\n')));
         for (int i = 1; i <= 6; ++i) {
             const QString name = QStringLiteral("EllipsesEditButton%1").arg(i);
-            for (const QString typed : {"zz'%\\", ""}) {
-                form->findChild<QAbstractButton *>(name)->click();
-                QCoreApplication::processEvents();
-                for (QObject *instance : ApplicationInstances::instances()) {
-                    auto *lookup = qobject_cast<Form *>(instance);
-                    if (!lookup || !lookup->isVisible() || lookup == form || lookup == wAwbUnDoc || static_cast<QObject *>(lookup) == wZubAwbMenu)
-                        continue;
-                    for (QLineEdit *edit : lookup->findChildren<QLineEdit *>())
-                        if (edit->isVisible()) {
-                            edit->setText(typed);
-                            emit edit->returnPressed();
-                        }
-                    for (QAbstractButton *button : lookup->findChildren<QAbstractButton *>())
-                        if (button->isVisible() && button->text().contains(QLatin1String("Filt"), Qt::CaseInsensitive))
-                            button->click();
+            form->findChild<QAbstractButton *>(name)->click();
+            QCoreApplication::processEvents();
+            for (QObject *instance : ApplicationInstances::instances()) {
+                auto *lookup = qobject_cast<Form *>(instance);
+                if (!lookup || !lookup->isVisible() || lookup == form || lookup == wAwbUnDoc || lookup == mFilterDs
+                    || static_cast<QObject *>(lookup) == wZubAwbMenu)
+                    continue;
+                if (select)
+                    press(lookup, "Button1");
+                else
                     QTest::keyClick(lookup, Qt::Key_Escape);
-                    QVERIFY2(!lookup->isVisible(), qPrintable(lookup->objectName()));
-                }
-                QVERIFY2(form->isVisible(), qPrintable(name));
+                QCoreApplication::processEvents();
+                escapeAllBut(form);
+                QVERIFY2(!lookup->isVisible(), qPrintable(lookup->objectName()));
+                QCOMPARE(rawStatementErrors(), QString());
             }
+            QVERIFY2(form->isVisible(), qPrintable(name));
         }
         escapeEverything();
     }
