@@ -167,6 +167,9 @@ class OperatorRobustnessTest : public QObject
         QVERIFY(QTest::qWaitForWindowActive(list));
         press(list, "ButtonFilter");
         QVERIFY2(QTest::qWaitForWindowActive(mFilterDs), qPrintable(dialogs->errors.join(u'\n')));
+        // The window system says "active" before the window has heard of it: the operator's
+        // first key comes after its activation has run.
+        QCoreApplication::processEvents();
     }
     void showList(Form *list)
     {
@@ -531,12 +534,15 @@ private slots:
     // The FanCourier form's lookups opened, filtered and cancelled: the form keeps its values.
     void fanLookups_data()
     {
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("select");
-        QTest::newRow("Select") << true;
-        QTest::newRow("Escape") << false;
+        QTest::newRow("nonsense, Select on nothing") << "zz'%\\" << true;
+        QTest::newRow("nonsense, Escape") << "zz'%\\" << false;
+        QTest::newRow("nothing, Select") << "" << true;
     }
     void fanLookups()
     {
+        QFETCH(QString, typed);
         QFETCH(bool, select);
         showList(wAwbUnDoc);
         Form *form = openForm(QStringLiteral("ButtonEmiteAWB"));
@@ -550,6 +556,17 @@ private slots:
                 if (!lookup || !lookup->isVisible() || lookup == form || lookup == wAwbUnDoc || lookup == mFilterDs
                     || static_cast<QObject *>(lookup) == wZubAwbMenu)
                     continue;
+                // The lookup's own filter window, the text typed into its first text column.
+                if (lookup->findChild<QAbstractButton *>(QStringLiteral("ButtonFilter"))) {
+                    pressFilter(lookup);
+                    auto *combo = findControl<QComboBox>(mFilterDs, "ComboBoxFilter");
+                    auto *edit = findControl<QLineEdit>(mFilterDs, "EditFilter");
+                    for (int column = 0; column < combo->count() && !edit->isVisible(); ++column)
+                        combo->setCurrentIndex(column);
+                    edit->setText(typed);
+                    QVERIFY(wAwbUnDoc->dsDoc.filterText().isEmpty());
+                    mFilterDs->hide();
+                }
                 if (select)
                     press(lookup, "Button1");
                 else
@@ -560,6 +577,20 @@ private slots:
                 QCOMPARE(rawStatementErrors(), QString());
             }
             QVERIFY2(form->isVisible(), qPrintable(name));
+        }
+        // Every lookup's filter goes again, as the operator clears it.
+        for (int i = 1; i <= 6; ++i) {
+            form->findChild<QAbstractButton *>(QStringLiteral("EllipsesEditButton%1").arg(i))->click();
+            for (QObject *instance : ApplicationInstances::instances())
+                if (auto *lookup = qobject_cast<Form *>(instance); lookup && lookup->isVisible() && lookup != form
+                    && lookup != wAwbUnDoc && lookup != mFilterDs && static_cast<QObject *>(lookup) != wZubAwbMenu) {
+                    if (lookup->findChild<QAbstractButton *>(QStringLiteral("ButtonFilter"))) {
+                        pressFilter(lookup);
+                        press(mFilterDs, "ButtonFilterClear");
+                        mFilterDs->hide();
+                    }
+                    lookup->reject();
+                }
         }
         escapeEverything();
     }
