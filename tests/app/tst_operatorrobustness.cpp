@@ -238,10 +238,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("ID3") == 3);
         }
         db = std::make_unique<TestDatabases>();
-        for (const char *file : {"010_login.sql", "020_nomenclatoare.sql", "030_documente.sql", "040_awb.sql",
-                                  "050_demo_ziua.sql"})
-            db->loadFile(db->companyDb(), QStringLiteral("sql/company/demo/") + QLatin1String(file));
-        db->loadFile(db->genDb(), QStringLiteral("sql/gen/demo/010_localitati.sql"));
+        db->loadDemo();
         db->execMob(QStringLiteral("insert into m_firma (nume_firma, ip, port, db_name) "
                                    "values ('Demo Distributie SRL', '127.0.0.1', %1, %2)")
                         .arg(db->port())

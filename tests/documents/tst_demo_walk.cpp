@@ -46,14 +46,6 @@ class DemoWalkTest : public QObject
 
     void click(const char *button) { wAwbUnDoc->findChild<QAbstractButton *>(QString::fromLatin1(button))->click(); }
 
-    void loadDemo()
-    {
-        for (const char *file : {"010_login.sql", "020_nomenclatoare.sql", "030_documente.sql", "040_awb.sql",
-                                  "050_demo_ziua.sql"})
-            db->loadFile(db->companyDb(), QStringLiteral("sql/company/demo/") + QLatin1String(file));
-        db->loadFile(db->genDb(), QStringLiteral("sql/gen/demo/010_localitati.sql"));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -63,7 +55,7 @@ private slots:
         home = std::make_unique<TestHome>();
         dialogs = std::make_unique<ScriptedDialogs>();
         opener = std::make_unique<RecordingOpener>();
-        loadDemo();
+        db->loadDemo();
 
         const TestCertificates &certs = TestCertificates::instance();
         sandbox = std::make_unique<SandboxServer>();

@@ -81,6 +81,13 @@ void TestDatabases::loadFile(const QString &database, const QString &relativePat
     exec(database, QString::fromUtf8(file.readAll()));
 }
 
+void TestDatabases::loadDemo() const
+{
+    for (const char *file : {"010_login.sql", "020_nomenclatoare.sql", "030_documente.sql", "040_awb.sql", "050_demo_ziua.sql"})
+        loadFile(companyDb(), QStringLiteral("sql/company/demo/") + QLatin1String(file));
+    loadFile(genDb(), QStringLiteral("sql/gen/demo/010_localitati.sql"));
+}
+
 DeploymentSettings TestDatabases::settings() const
 {
     DeploymentSettings s;

@@ -35,6 +35,9 @@ public:
     int programSessions() const;
     // Loads a SQL file of the project (path relative to the source root) into a database.
     void loadFile(const QString &database, const QString &relativePath) const;
+    // Loads the demo's company data (its dates moved to today, as ./run.sh does) and the
+    // demo's locality lists.
+    void loadDemo() const;
 
     // Points a connection straight at the company database (tests of data modules that
     // do not go through the login).
