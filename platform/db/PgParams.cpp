@@ -1,7 +1,5 @@
 #include "platform/db/PgParams.h"
 
-#include <cstdlib>
-
 #include <QDate>
 #include <QDateTime>
 
@@ -108,11 +106,7 @@ QByteArray PgParams::toServerText(const QVariant &value)
         const QDateTime dt = value.toDateTime();
         if (!dt.isValid())
             return QByteArray();
-        const int offset = dt.offsetFromUtc();
-        const int minutes = std::abs(offset) / 60;
-        return (dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + (offset < 0 ? u'-' : u'+')
-                + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0')))
-            .toUtf8();
+        return dt.toOffsetFromUtc(dt.offsetFromUtc()).toString(Qt::ISODateWithMs).toUtf8();
     }
     case QMetaType::Double:
     case QMetaType::Float:
