@@ -2,6 +2,8 @@
 # Builds wZubAwb and runs every test against a throwaway PostgreSQL server.
 #   ./test.sh                   normal build in build/
 #   WZUBAWB_SANITIZE=1 ./test.sh  AddressSanitizer + UBSan build in build-asan/
+# Compiler warnings are errors here (WZUBAWB_WERROR=0 ./test.sh lets a newer compiler's new
+# warnings pass while they are being fixed).
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -15,6 +17,7 @@ if [ "${WZUBAWB_SANITIZE:-0}" = 1 ]; then
 else
     BUILD=${BUILD_DIR:-build}; FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
+if [ "${WZUBAWB_WERROR:-1}" = 0 ]; then FLAGS+=(-DWZUBAWB_WERROR=OFF); else FLAGS+=(-DWZUBAWB_WERROR=ON); fi
 cmake -S . -B "$BUILD" "${FLAGS[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 

@@ -17,8 +17,10 @@ bash scripts/install-deps.sh
 
 BUILD=${BUILD_DIR:-build-fuzz}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DWZUBAWB_FUZZ=ON >/dev/null
-cmake --build "$BUILD" -j"${FUZZ_JOBS:-4}" --target fuzzers >/dev/null
+    -DWZUBAWB_FUZZ=ON -DWZUBAWB_WERROR=ON >/dev/null
+# The build's output is shown only when it fails (a warning is an error here too).
+cmake --build "$BUILD" -j"${FUZZ_JOBS:-4}" --target fuzzers >"$BUILD/build.log" 2>&1 \
+    || { tail -40 "$BUILD/build.log" >&2; echo "the fuzz targets did not build (see $BUILD/build.log)" >&2; exit 1; }
 
 # The filter expression reads a few rows from a throwaway PostgreSQL server.
 if [[ " ${TARGETS[*]} " == *" filterexpression "* ]]; then
