@@ -41,7 +41,16 @@ trap 'exit 130' INT TERM HUP
 # (fd 9, the lock, is closed for everything started from here on)
 bash scripts/install-deps.sh 9>&-
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null 9>&-
-cmake --build build -j"$(nproc)" 9>&-
+# Only what the demo runs: the program and the courier sandbox (./test.sh builds the rest).
+# A build that ./test.sh configured treats warnings as errors; a compiler that warns where
+# ours did not must not keep the demo from starting, so the demo then builds without that.
+DEMO_TARGETS=(--target wZubAwb courier-sandbox)
+if ! cmake --build build -j"$(nproc)" "${DEMO_TARGETS[@]}" 9>&-; then
+    grep -q '^WZUBAWB_WERROR:BOOL=ON$' build/CMakeCache.txt || fail "the build failed (see the messages above)"
+    echo "run.sh: building the demo again without treating compiler warnings as errors" >&2
+    cmake -S . -B build -DWZUBAWB_WERROR=OFF >/dev/null 9>&-
+    cmake --build build -j"$(nproc)" "${DEMO_TARGETS[@]}" 9>&- || fail "the build failed (see the messages above)"
+fi
 source scripts/pg-server.sh
 
 # The database's data. When the server's user (postgres, for root) cannot reach the checkout
