@@ -39,6 +39,71 @@ namespace
                 {14, "\xAAtefan \"Nelu\" Pop, PFA"}, {16, "0722000000"}, {19, "Cluj"}, {20, locality}, {21, "Str. Avram Iancu 1"}};
     }
 
+    QList<MultipartField> plainFields(const QList<QPair<QByteArray, QByteArray>> &pairs)
+    {
+        QList<MultipartField> fields;
+        for (const auto &[name, value] : pairs)
+            fields << MultipartField{name, value};
+        return fields;
+    }
+
+    // A valid SameDay creation of two parcels.
+    QList<MultipartField> sameDayShipment()
+    {
+        return plainFields({{"pickupPoint", "7788"}, {"contactPerson", "55"}, {"packageType", "0"}, {"packageNumber", "2"},
+                            {"packageWeight", "3.5"}, {"service", "7"}, {"awbPayment", "1"}, {"cashOnDelivery", "120.00"},
+                            {"insuredValue", "0.00"}, {"thirdPartyPickup", "0"}, {"awbRecipient[personType]", "0"},
+                            {"awbRecipient[name]", "Ion Popescu"}, {"awbRecipient[phoneNumber]", "0722000000"},
+                            {"awbRecipient[county]", "12"}, {"awbRecipient[city]", "345"}, {"awbRecipient[address]", "Str. A 1"},
+                            {"observation", "AVZ_C nr.1"}, {"parcels[0][weight]", "1.5"}, {"parcels[1][weight]", "2"}});
+    }
+
+    // A valid NemoExpres creation.
+    QList<MultipartField> nemoShipment()
+    {
+        return plainFields({{"api_key", "k3y"}, {"type", "colet"}, {"service_type", "standard"}, {"payer", "expeditor"},
+                            {"ramburs", "0.00"}, {"ramburs_type", "cash"}, {"cnt", "1"}, {"weight", "2"}, {"insurance", "0.00"},
+                            {"content", "carti"}, {"comments", "fragil"}, {"use_default_from_address", "True"}, {"to_name", "Ion"},
+                            {"to_contact", ""}, {"to_phone", "0722"}, {"to_country", "Romania"}, {"to_county", "Cluj"},
+                            {"to_city", "Dej"}, {"to_str", "Lunga"}, {"to_nr", "2"}, {"to_address", "Str. Lunga 2"}});
+    }
+
+    void setField(QList<MultipartField> &fields, const QByteArray &name, const QByteArray &value)
+    {
+        for (MultipartField &field : fields)
+            if (field.name == name)
+                field.value = value;
+    }
+
+    // The refusal a courier's reply carries, in that courier's own shape; empty when the reply
+    // is no refusal. FanCourier: the text of "1,0,<text>"; DPD: the "error" object's context and
+    // message; SameDay: each field of a 400 validation reply with its message; NemoExpres: the
+    // message of a "failed" envelope.
+    QString refusalIn(const QString &courier, const PlainReply &r)
+    {
+        if (courier == u"FanCourier")
+            return r.body.startsWith("1,0,") ? QString::fromUtf8(r.body.mid(4)) : QString();
+        const QJsonObject reply = json(r.body);
+        if (courier == u"DPD") {
+            if (r.status != 200 || r.body.mid(1, 7) != "\"error\"")
+                return {};
+            const QJsonObject error = reply.value("error").toObject();
+            return error.value("context").toString() + ": " + error.value("message").toString();
+        }
+        if (courier == u"SameDay") {
+            if (r.status != 400 || reply.value("code").toInt() != 400 || reply.value("message").toString() != u"Validation Failed")
+                return {};
+            QStringList fields;
+            const QJsonObject children = reply.value("errors").toObject().value("children").toObject();
+            for (auto it = children.begin(); it != children.end(); ++it)
+                fields << it.key() + ": " + it.value().toObject().value("errors").toArray().first().toString();
+            return fields.join(u"; ");
+        }
+        if (r.status != 200 || reply.value("status").toString() != u"failed" || reply.contains("data"))
+            return {};
+        return reply.value("message").toString();
+    }
+
     // A PDF whose cross-reference table points at its objects and that shows the AWB number.
     void verifyPdf(const QByteArray &pdf, const QByteArray &awb)
     {
@@ -73,6 +138,8 @@ private slots:
     void quotedPrintableTextParts();
     void fanCourierImportRefusesRowsWithoutRequiredColumns_data();
     void fanCourierImportRefusesRowsWithoutRequiredColumns();
+    void parcelCountsAndWeightsThatAreNoPositiveNumbers_data();
+    void parcelCountsAndWeightsThatAreNoPositiveNumbers();
     void dpdAwbLife();
     void sameDayAwbLife();
     void nemoAwbLife();
@@ -233,6 +300,91 @@ void CourierSandboxTest::fanCourierImportRefusesRowsWithoutRequiredColumns()
     QCOMPARE(m_server->state().all().size(), 1);
 }
 
+void CourierSandboxTest::parcelCountsAndWeightsThatAreNoPositiveNumbers_data()
+{
+    QTest::addColumn<QString>("courier");
+    QTest::addColumn<QByteArray>("field"); // FanCourier: the import file's column number
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("refusal"); // empty: the AWB is issued
+    const auto row = [](const char *courier, const char *field, const char *value, const char *refusal) {
+        QTest::addRow("%s %s '%s'", courier, field, value) << courier << QByteArray(field) << QByteArray(value) << refusal;
+    };
+    // FanCourier: envelopes (4), parcels (5), weight (6)
+    row("FanCourier", "5", "doi", "numar de colete invalid");
+    row("FanCourier", "5", "1.5", "numar de colete invalid");
+    row("FanCourier", "5", "-1", "numar de colete invalid");
+    row("FanCourier", "5", "0", "numar de colete invalid"); // and no envelope either
+    row("FanCourier", "4", "unu", "numar de plicuri invalid");
+    row("FanCourier", "6", "", "greutate invalida");
+    row("FanCourier", "6", "0", "greutate invalida");
+    row("FanCourier", "6", "0,0", "greutate invalida");
+    row("FanCourier", "6", "-2,5", "greutate invalida");
+    row("FanCourier", "6", "usor", "greutate invalida");
+    row("FanCourier", "6", "0,08", "");
+    row("FanCourier", "5", " 3 ", "");
+    row("DPD", "parcelsCount", "doi", "content.parcelsCount: Invalid parcels count");
+    row("DPD", "parcelsCount", "", "content.parcelsCount: Invalid parcels count");
+    row("DPD", "parcelsCount", "0", "content.parcelsCount: Invalid parcels count");
+    row("DPD", "parcelsCount", "1000000000", "content.parcelsCount: Invalid parcels count");
+    row("DPD", "totalWeight", "", "content.totalWeight: Invalid total weight");
+    row("DPD", "totalWeight", "0", "content.totalWeight: Invalid total weight");
+    row("DPD", "totalWeight", "-1", "content.totalWeight: Invalid total weight");
+    row("DPD", "totalWeight", "inf", "content.totalWeight: Invalid total weight");
+    row("DPD", "totalWeight", "2,5", "");
+    row("SameDay", "packageNumber", "doi", "packageNumber: This value is not valid.");
+    row("SameDay", "packageNumber", "0", "packageNumber: This value is not valid.");
+    row("SameDay", "packageWeight", "0", "packageWeight: This value is not valid.");
+    row("SameDay", "packageWeight", "-3.5", "packageWeight: This value is not valid.");
+    row("SameDay", "packageWeight", "", "packageWeight: This value should not be blank.");
+    row("SameDay", "packageWeight", "0,01", "");
+    row("NemoExpres", "cnt", "doi", "Campul cnt trebuie sa fie un numar intreg de cel putin 1.");
+    row("NemoExpres", "cnt", "", "Campul cnt trebuie sa fie un numar intreg de cel putin 1.");
+    row("NemoExpres", "cnt", "0", "Campul cnt trebuie sa fie un numar intreg de cel putin 1.");
+    row("NemoExpres", "weight", "", "Campul weight trebuie sa fie un numar mai mare de 0.");
+    row("NemoExpres", "weight", "0", "Campul weight trebuie sa fie un numar mai mare de 0.");
+    row("NemoExpres", "weight", "nan", "Campul weight trebuie sa fie un numar mai mare de 0.");
+    row("NemoExpres", "cnt", "100", "");
+}
+
+// Each service refuses a parcel count or weight that is no positive number in its own refusal
+// shape, and issues nothing.
+void CourierSandboxTest::parcelCountsAndWeightsThatAreNoPositiveNumbers()
+{
+    QFETCH(QString, courier);
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, refusal);
+    PlainReply r;
+    if (courier == u"FanCourier") {
+        QMap<int, QByteArray> row = shipment("Dej");
+        row[field.toInt()] = value;
+        r = m_curl.postMultipart(url("/fancourier/import_awb_integrat.php"),
+                                 {{"username", "u", MultipartField::QuotedPrintable},
+                                  {"client_id", "1", MultipartField::QuotedPrintable},
+                                  {"user_pass", "p", MultipartField::QuotedPrintable},
+                                  {"fisier", importFile({row}), MultipartField::CsvFile, "a.csv"}});
+    } else if (courier == u"DPD") {
+        QByteArray query;
+        for (const auto &[name, valid] : QList<QPair<QByteArray, QByteArray>>{
+                 {"username", "demo"}, {"password", "p"}, {"service_id", "2505"}, {"recipient_name", "Ion"},
+                 {"recipientAddressSiteId", "642279132"}, {"recipient_phone", "0722"}, {"parcelsCount", "2"}, {"totalWeight", "3"}})
+            query += (query.isEmpty() ? "" : "&") + name + '=' + (name == field ? value : valid).toPercentEncoding();
+        r = m_curl.get(url("/dpd/shipment?") + query);
+    } else if (courier == u"SameDay") {
+        const PlainReply login = m_curl.postEmpty(url("/sameday/api/authenticate"), {"X-AUTH-USERNAME: demo", "X-AUTH-PASSWORD: s"});
+        QList<MultipartField> fields = sameDayShipment();
+        setField(fields, field, value);
+        r = m_curl.postMultipart(url("/sameday/api/awb"), fields, {"X-AUTH-TOKEN: " + json(login.body).value("token").toString().toUtf8()});
+    } else {
+        QList<MultipartField> fields = nemoShipment();
+        setField(fields, field, value);
+        r = m_curl.postMultipart(url("/nemo/create_awb"), fields);
+    }
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(refusalIn(courier, r), refusal);
+    QCOMPARE(m_server->state().all().size(), refusal.isEmpty() ? 1 : 0);
+}
+
 void CourierSandboxTest::dpdAwbLife()
 {
     const QByteArray dpd = url("/dpd");
@@ -300,15 +452,7 @@ void CourierSandboxTest::sameDayAwbLife()
     const QByteArray token = "X-AUTH-TOKEN: " + json(r.body).value("token").toString().toUtf8();
     QCOMPARE(m_curl.postEmpty(sd + "api/authenticate", {"X-AUTH-USERNAME: demo"}).status, 401L);
 
-    QList<MultipartField> fields;
-    for (const auto &[name, value] : QList<QPair<QByteArray, QByteArray>>{
-             {"pickupPoint", "7788"}, {"contactPerson", "55"}, {"packageType", "0"}, {"packageNumber", "2"},
-             {"packageWeight", "3.5"}, {"service", "7"}, {"awbPayment", "1"}, {"cashOnDelivery", "120.00"},
-             {"insuredValue", "0.00"}, {"thirdPartyPickup", "0"}, {"awbRecipient[personType]", "0"},
-             {"awbRecipient[name]", "Ion Popescu"}, {"awbRecipient[phoneNumber]", "0722000000"},
-             {"awbRecipient[county]", "12"}, {"awbRecipient[city]", "345"}, {"awbRecipient[address]", "Str. A 1"},
-             {"observation", "AVZ_C nr.1"}, {"parcels[0][weight]", "1.5"}, {"parcels[1][weight]", "2"}})
-        fields << MultipartField{name, value};
+    QList<MultipartField> fields = sameDayShipment();
     r = m_curl.postMultipart(sd + "api/awb", fields, {token});
     QCOMPARE(r.status, 201L);
     const QJsonObject created = json(r.body);
@@ -361,14 +505,7 @@ void CourierSandboxTest::sameDayAwbLife()
 void CourierSandboxTest::nemoAwbLife()
 {
     const QByteArray nemo = url("/nemo/");
-    QList<MultipartField> fields;
-    for (const auto &[name, value] : QList<QPair<QByteArray, QByteArray>>{
-             {"api_key", "k3y"}, {"type", "colet"}, {"service_type", "standard"}, {"payer", "expeditor"},
-             {"ramburs", "0.00"}, {"ramburs_type", "cash"}, {"cnt", "1"}, {"weight", "2"}, {"insurance", "0.00"},
-             {"content", "carti"}, {"comments", "fragil"}, {"use_default_from_address", "True"}, {"to_name", "Ion"},
-             {"to_contact", ""}, {"to_phone", "0722"}, {"to_country", "Romania"}, {"to_county", "Cluj"},
-             {"to_city", "Dej"}, {"to_str", "Lunga"}, {"to_nr", "2"}, {"to_address", "Str. Lunga 2"}})
-        fields << MultipartField{name, value};
+    QList<MultipartField> fields = nemoShipment();
     PlainReply r = m_curl.postMultipart(nemo + "create_awb", fields);
     QCOMPARE(r.status, 200L);
     QJsonObject reply = json(r.body);

@@ -49,18 +49,16 @@ namespace
             return refuse(res, QStringLiteral("Recipient name is required"), QStringLiteral("recipient.clientName"));
         if (requestField(req, "recipient_phone").trimmed().isEmpty())
             return refuse(res, QStringLiteral("Invalid phone number"), QStringLiteral("recipient.phone1.number"));
-        const QString countText = requestField(req, "parcelsCount");
-        int count = 1;
-        if (!countText.isEmpty()) {
-            count = countText.toInt(&ok);
-            if (!ok || count < 1)
-                return refuse(res, QStringLiteral("Invalid parcels count"), QStringLiteral("content.parcelsCount"));
-        }
+        const std::optional<int> count = parcelCount(requestField(req, "parcelsCount"));
+        if (!count)
+            return refuse(res, QStringLiteral("Invalid parcels count"), QStringLiteral("content.parcelsCount"));
+        const std::optional<double> weight = positiveWeight(requestField(req, "totalWeight"));
+        if (!weight)
+            return refuse(res, QStringLiteral("Invalid total weight"), QStringLiteral("content.totalWeight"));
 
-        const double weight = lenientNumber(requestField(req, "totalWeight"), 1);
-        const double amount = 10 + 2 * qMax(0.0, std::ceil(weight) - 1)
+        const double amount = 10 + 2 * qMax(0.0, std::ceil(*weight) - 1)
                               + (lenientNumber(requestField(req, "cod_amount")) > 0 ? 3 : 0);
-        const SandboxAwb a = state.issue(courier, count, name, QStringLiteral("site ") + site, amount * 1.19);
+        const SandboxAwb a = state.issue(courier, *count, name, QStringLiteral("site ") + site, amount * 1.19);
 
         QDate pickup = QDate::fromString(requestField(req, "pickup_date"), Qt::ISODate);
         if (!pickup.isValid())

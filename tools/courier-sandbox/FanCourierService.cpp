@@ -84,6 +84,13 @@ namespace
 
     QString column(const QStringList &row, int number) { return row.value(number - 1); }
 
+    // Envelopes and parcels are counted apart; either may be 0 or left empty, but not both.
+    std::optional<int> pieceCount(const QString &text)
+    {
+        const QString t = text.trimmed();
+        return t.isEmpty() || t == u"0" ? 0 : parcelCount(t);
+    }
+
     double shipmentCost(const QStringList &row)
     {
         const double weight = lenientNumber(column(row, 6), 1);
@@ -97,8 +104,14 @@ namespace
         for (const auto &[col, refusal] : requiredColumns)
             if (column(row, col).trimmed().isEmpty())
                 return mark + ",0," + refusal.toUtf8();
-        const int parcels = qMax(column(row, 4).toInt(), column(row, 5).toInt());
-        const SandboxAwb a = state.issue(courier, parcels, column(row, 14), column(row, 20), shipmentCost(row));
+        const std::optional<int> envelopes = pieceCount(column(row, 4)), parcels = pieceCount(column(row, 5));
+        if (!envelopes)
+            return mark + ",0,numar de plicuri invalid";
+        if (!parcels || *envelopes + *parcels == 0)
+            return mark + ",0,numar de colete invalid";
+        if (!positiveWeight(column(row, 6)))
+            return mark + ",0,greutate invalida";
+        const SandboxAwb a = state.issue(courier, qMax(*envelopes, *parcels), column(row, 14), column(row, 20), shipmentCost(row));
         return mark + ",1," + a.awb.toUtf8() + ',' + costText(a.cost).toUtf8();
     }
 

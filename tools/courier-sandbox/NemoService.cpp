@@ -48,12 +48,13 @@ namespace
                 return fail(res, QStringLiteral("Campul %1 este obligatoriu.").arg(QLatin1String(field)));
         if (requestField(req, "to_address").trimmed().isEmpty() && requestField(req, "to_str").trimmed().isEmpty())
             return fail(res, QStringLiteral("Campul to_address este obligatoriu."));
-        const QString count = requestField(req, "cnt");
-        if (!count.isEmpty() && lenientNumber(count) < 1)
-            return fail(res, QStringLiteral("Numarul de colete trebuie sa fie cel putin 1."));
-        const double cost = 14 + lenientNumber(requestField(req, "weight"), 1);
-        const SandboxAwb a = state.issue(courier, int(lenientNumber(count, 1)), requestField(req, "to_name"),
-                                         requestField(req, "to_city"), cost);
+        const std::optional<int> count = parcelCount(requestField(req, "cnt"));
+        if (!count)
+            return fail(res, QStringLiteral("Campul cnt trebuie sa fie un numar intreg de cel putin 1."));
+        const std::optional<double> weight = positiveWeight(requestField(req, "weight"));
+        if (!weight)
+            return fail(res, QStringLiteral("Campul weight trebuie sa fie un numar mai mare de 0."));
+        const SandboxAwb a = state.issue(courier, *count, requestField(req, "to_name"), requestField(req, "to_city"), 14 + *weight);
         replyJson(res, 200, envelope("done", {}, orderedJson({{"no", jsonText(a.awb)}})));
     }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <regex>
+#include <string_view>
 
 namespace
 {
@@ -67,15 +68,26 @@ namespace
         replyJson(res, 200, orderedJson({{"token", jsonText(state.newToken())}, {"expire_at", jsonText(expires)}}));
     }
 
-    // Blank required fields, as SameDay's validation lists them: top-level fields, then the
-    // recipient's under "awbRecipient".
+    QByteArray fieldErrors(const QString &message)
+    {
+        return orderedJson({{"errors", jsonArray({jsonText(message)})}});
+    }
+
+    // Blank required fields and a parcel count or weight that is no positive number, as
+    // SameDay's validation lists them: top-level fields, then the recipient's under "awbRecipient".
     QByteArray validationErrors(const httplib::Request &req)
     {
-        const QByteArray blank = orderedJson({{"errors", jsonArray({jsonText(QStringLiteral("This value should not be blank."))})}});
+        const QByteArray blank = fieldErrors(QStringLiteral("This value should not be blank."));
+        const QByteArray invalid = fieldErrors(QStringLiteral("This value is not valid."));
         JsonMembers top, recipient;
-        for (const char *field : {"pickupPoint", "packageType", "packageNumber", "packageWeight", "service", "awbPayment"})
-            if (requestField(req, field).trimmed().isEmpty())
+        for (const char *field : {"pickupPoint", "packageType", "packageNumber", "packageWeight", "service", "awbPayment"}) {
+            const QString value = requestField(req, field);
+            if (value.trimmed().isEmpty())
                 top << qMakePair(QString::fromLatin1(field), blank);
+            else if ((field == std::string_view("packageNumber") && !parcelCount(value))
+                     || (field == std::string_view("packageWeight") && !positiveWeight(value)))
+                top << qMakePair(QString::fromLatin1(field), invalid);
+        }
         for (const char *field : {"name", "phoneNumber", "county", "city", "address"})
             if (requestField(req, (std::string("awbRecipient[") + field + "]").c_str()).trimmed().isEmpty())
                 recipient << qMakePair(QString::fromLatin1(field), blank);
@@ -94,9 +106,9 @@ namespace
                              orderedJson({{"code", "400"},
                                           {"message", jsonText(QStringLiteral("Validation Failed"))},
                                           {"errors", orderedJson({{"children", errors}})}}));
-        const double weight = lenientNumber(requestField(req, "packageWeight"), 1);
+        const double weight = *positiveWeight(requestField(req, "packageWeight"));
         const double cost = std::round((11 + 0.5 * weight + (lenientNumber(requestField(req, "cashOnDelivery")) > 0 ? 2 : 0)) * 100) / 100;
-        const SandboxAwb a = state.issue(courier, requestField(req, "packageNumber").toInt(),
+        const SandboxAwb a = state.issue(courier, *parcelCount(requestField(req, "packageNumber")),
                                          requestField(req, "awbRecipient[name]"),
                                          requestField(req, "awbRecipient[city]"), cost);
         QList<QByteArray> parcels;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 httplib::Server::Handler withState(SandboxState &state, StateHandler handler)
 {
@@ -101,6 +102,23 @@ double lenientNumber(const QString &text, double fallback)
     bool ok = false;
     const double v = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
     return ok ? v : fallback;
+}
+
+std::optional<int> parcelCount(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch() || t.toInt() < 1)
+        return std::nullopt;
+    return t.toInt();
+}
+
+std::optional<double> positiveWeight(const QString &text)
+{
+    const double v = lenientNumber(text, -1);
+    if (v <= 0 || !qIsFinite(v))
+        return std::nullopt;
+    return v;
 }
 
 QString costText(double cost)

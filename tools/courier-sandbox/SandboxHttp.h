@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <optional>
+
 class SandboxState;
 
 using StateHandler = void (*)(SandboxState &, const httplib::Request &, httplib::Response &);
@@ -34,4 +36,9 @@ void replyJson(httplib::Response &res, int status, const QByteArray &body);
 
 // Whole and decimal numbers as clients write them ("2", "2.5", "2,50").
 double lenientNumber(const QString &text, double fallback = 0);
+// What the services accept as a parcel count: a whole number from 1 to 999 ("doi", "0", "1.5"
+// and "" are refused; the bound also keeps a request from making millions of parcel numbers).
+std::optional<int> parcelCount(const QString &text);
+// What they accept as a weight: a number above zero, "2.5" or "2,5".
+std::optional<double> positiveWeight(const QString &text);
 QString costText(double cost);

@@ -38,7 +38,9 @@ public:
     // Takes over AWBs issued before this sandbox ran (the demo database's), unless it already
     // knows them; their numbers are never issued again.
     void know(const QList<SandboxAwb> &awbs);
-    // Reads such AWBs from a JSON array of {"courier", "awb", "parcels"}; false when unreadable.
+    // Reads such AWBs from a JSON array of {"courier", "awb", "parcels"}, each with the number of
+    // status steps it has gone through ("statusQueries", so that its status goes on from the one
+    // the register holds); false when unreadable.
     bool knowFromFile(const QString &path);
     std::optional<SandboxAwb> find(const QString &courier, const QString &awb) const;
     std::optional<SandboxAwb> findByParcel(const QString &courier, const QString &parcel) const;
