@@ -1,10 +1,12 @@
 // Start-up of the program, in whole processes spawned from this one: the program's own start
 // (the units' initialisation, the application object, every window and data module created in
-// the creation order, the main window shown) against a bare Qt window shown the same way. Both
-// children are this same executable, so loading the libraries costs them alike. A third child
-// shows the main window alone, with no other window or data module created: the floor that
-// creating the rest of the program adds to.
-//   bench_startup [benchmark options]     (the children run as: bench_startup --child full|menu|bare)
+// the creation order, the main window shown) against two bare Qt windows shown the same way: one
+// that shows a button and a label, whose floor holds the fonts that any window with text loads,
+// and an empty one. Every child is this same executable, so loading the libraries costs them
+// alike. A further child shows the main window alone, with no other window or data module
+// created: the floor that creating the rest of the program adds to.
+//   bench_startup [benchmark options]     (the children run as: bench_startup --child full|menu|text|bare)
+// Offscreen by default; QT_QPA_PLATFORM=xcb measures on a real X display.
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -54,15 +59,20 @@ namespace
 
     int runChild(const char *mode, int argc, char **argv)
     {
-        const bool bare = std::strcmp(mode, "bare") == 0;
-        if (!bare)
+        const bool bare = std::strcmp(mode, "bare") == 0, text = std::strcmp(mode, "text") == 0;
+        if (!bare && !text)
             registerUnits();
         QApplication application(argc, argv);
         // Start-up ends with the window on the screen: the child leaves at once, without the
         // tear-down of its windows.
-        if (bare) {
+        if (bare || text) {
             auto *window = new QWidget;
             window->resize(254, 176);
+            if (text) {
+                auto *layout = new QVBoxLayout(window);
+                layout->addWidget(new QLabel(QStringLiteral("Documente Livrabile")));
+                layout->addWidget(new QPushButton(QStringLiteral("Cauta")));
+            }
             std::_Exit(waitUntilShown(window) ? 0 : 2);
         }
         if (std::strcmp(mode, "menu") == 0)
@@ -96,11 +106,24 @@ namespace
     }
 
     void BM_Startup_BareWindow(benchmark::State &state) { spawnChild(state, "bare"); }
+    void BM_Startup_ButtonAndLabel(benchmark::State &state) { spawnChild(state, "text"); }
     void BM_Startup_MainWindowOnly(benchmark::State &state) { spawnChild(state, "menu"); }
     void BM_Startup_Program(benchmark::State &state) { spawnChild(state, "full"); }
+
+    // The wall-clock ratios of one child to both bare windows.
+    void printRatios(const RatioReporter &reporter, const char *label, const std::string &measured)
+    {
+        const std::pair<const char *, const char *> references[] = {
+            {"BM_Startup_ButtonAndLabel", "window with a button and a label"}, {"BM_Startup_BareWindow", "empty window"}};
+        for (const auto &[reference, name] : references)
+            if (reporter.hasBoth(measured, reference))
+                std::printf("start-up: %s / %s = %.2f, best repetition %.2f\n", label, name,
+                            reporter.ratio(measured, reference), reporter.bestRatio(measured, reference));
+    }
 }
 
 BENCHMARK(BM_Startup_BareWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_Startup_ButtonAndLabel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_Startup_MainWindowOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_Startup_Program)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -114,19 +137,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.hasBoth("BM_Startup_Program", "BM_Startup_BareWindow"))
-        std::printf("start-up: program / bare window = %.2f, best repetition %.2f (target <= 1.5)\n",
-                    reporter.ratio("BM_Startup_Program", "BM_Startup_BareWindow"),
-                        reporter.bestRatio("BM_Startup_Program", "BM_Startup_BareWindow"));
-    if (reporter.hasBoth("BM_Startup_MainWindowOnly", "BM_Startup_BareWindow"))
-        std::printf("start-up: main window alone / bare window = %.2f, best repetition %.2f\n",
-                    reporter.ratio("BM_Startup_MainWindowOnly", "BM_Startup_BareWindow"),
-                    reporter.bestRatio("BM_Startup_MainWindowOnly", "BM_Startup_BareWindow"));
+    printRatios(reporter, "program", "BM_Startup_Program");
+    printRatios(reporter, "main window alone", "BM_Startup_MainWindowOnly");
     const auto cpu = [](const char *mode) { return g_childCpu[mode].first / qMax(1, g_childCpu[mode].second); };
-    if (g_childCpu.count("full") && g_childCpu.count("menu") && g_childCpu.count("bare"))
-        std::printf("start-up processor time: program %.1f ms, main window alone %.1f ms, bare window %.1f ms"
-                    " (program / bare = %.2f)\n",
-                    cpu("full") * 1000, cpu("menu") * 1000, cpu("bare") * 1000, cpu("full") / cpu("bare"));
+    if (g_childCpu.count("full") && g_childCpu.count("menu") && g_childCpu.count("text") && g_childCpu.count("bare"))
+        std::printf("start-up processor time: program %.1f ms, main window alone %.1f ms, window with a button and a label"
+                    " %.1f ms, empty window %.1f ms (program / button and label = %.2f, program / empty = %.2f)\n",
+                    cpu("full") * 1000, cpu("menu") * 1000, cpu("text") * 1000, cpu("bare") * 1000, cpu("full") / cpu("text"),
+                    cpu("full") / cpu("bare"));
     benchmark::Shutdown();
     return 0;
 }
