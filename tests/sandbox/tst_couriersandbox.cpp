@@ -320,7 +320,9 @@ void CourierSandboxTest::parcelCountsAndWeightsThatAreNoPositiveNumbers_data()
     row("FanCourier", "6", "0,0", "greutate invalida");
     row("FanCourier", "6", "-2,5", "greutate invalida");
     row("FanCourier", "6", "usor", "greutate invalida");
+    row("FanCourier", "6", "100000", "greutate invalida");
     row("FanCourier", "6", "0,08", "");
+    row("FanCourier", "6", "99999,5", "");
     row("FanCourier", "5", " 3 ", "");
     row("DPD", "parcelsCount", "doi", "content.parcelsCount: Invalid parcels count");
     row("DPD", "parcelsCount", "", "content.parcelsCount: Invalid parcels count");
@@ -330,6 +332,7 @@ void CourierSandboxTest::parcelCountsAndWeightsThatAreNoPositiveNumbers_data()
     row("DPD", "totalWeight", "0", "content.totalWeight: Invalid total weight");
     row("DPD", "totalWeight", "-1", "content.totalWeight: Invalid total weight");
     row("DPD", "totalWeight", "inf", "content.totalWeight: Invalid total weight");
+    row("DPD", "totalWeight", "1e308", "content.totalWeight: Invalid total weight");
     row("DPD", "totalWeight", "2,5", "");
     row("SameDay", "packageNumber", "doi", "packageNumber: This value is not valid.");
     row("SameDay", "packageNumber", "0", "packageNumber: This value is not valid.");

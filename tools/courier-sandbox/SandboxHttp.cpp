@@ -116,7 +116,7 @@ std::optional<int> parcelCount(const QString &text)
 std::optional<double> positiveWeight(const QString &text)
 {
     const double v = lenientNumber(text, -1);
-    if (v <= 0 || !qIsFinite(v))
+    if (v <= 0 || v >= 100000 || !qIsFinite(v))
         return std::nullopt;
     return v;
 }

@@ -39,6 +39,7 @@ double lenientNumber(const QString &text, double fallback = 0);
 // What the services accept as a parcel count: a whole number from 1 to 999 ("doi", "0", "1.5"
 // and "" are refused; the bound also keeps a request from making millions of parcel numbers).
 std::optional<int> parcelCount(const QString &text);
-// What they accept as a weight: a number above zero, "2.5" or "2,5".
+// What they accept as a weight in kilograms: a number above zero, "2.5" or "2,5", and below
+// 100 000 (beyond that the sandbox's prices would no longer be numbers).
 std::optional<double> positiveWeight(const QString &text);
 QString costText(double cost);
