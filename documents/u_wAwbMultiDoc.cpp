@@ -4,12 +4,12 @@
 #include <QHeaderView>
 #include <QShowEvent>
 
-#include "app/ApplicationInstances.h"
 #include "awb/u_dmAWB.h"
 #include "common/u_mFilterDs.h"
 #include "platform/core/AppError.h"
 #include "platform/core/DocumentKey.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/ui/LateLinks.h"
 #include "platform/ui/LinkGridToDataSource.h"
 #include "platform/ui/ShowModal.h"
 #include "shipment/u_wAwbDpdTrimite.h"
@@ -64,7 +64,7 @@ TwAwbMultiDoc::TwAwbMultiDoc(QWidget *parent)
     connectButton(ui->ButtonGenAwbDPD, this, &TwAwbMultiDoc::ButtonGenAwbDPDClick);
     connectButton(ui->ButtonGenAwbSMD, this, &TwAwbMultiDoc::ButtonGenAwbSMDClick);
     connectButton(ui->ButtonGenAwbNEMO, this, &TwAwbMultiDoc::ButtonGenAwbNEMOClick);
-    ApplicationInstances::linkWhenAllExist([this] { linkDataSources(); });
+    LateLinks::whenAllExist([this] { linkDataSources(); });
 }
 
 TwAwbMultiDoc::~TwAwbMultiDoc()
