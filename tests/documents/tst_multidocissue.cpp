@@ -355,7 +355,7 @@ private slots:
         addDocuments();
         search();
         s->toggle(QStringLiteral("A2"));
-        for (const QString &firma : {"Fan Courier", "DPD", "SameDay", "NemoExpres"}) {
+        for (const char *firma : {"Fan Courier", "DPD", "SameDay", "NemoExpres"}) {
             s->dialogs.clear();
             s->click(courier(firma).issueButton);
             QCOMPARE(s->dialogs.errors.size(), 1);
