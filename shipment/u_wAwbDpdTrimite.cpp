@@ -58,7 +58,7 @@ void TwAwbDpdTrimite::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
     if (!event->spontaneous())
-        runGuarded([this] { FormShow(); });
+        runGuarded([this] { m_showing.prepare([this] { FormShow(); }); });
 }
 
 void TwAwbDpdTrimite::FormShow()
@@ -94,6 +94,7 @@ void TwAwbDpdTrimite::FormShow()
 
 void TwAwbDpdTrimite::ButtonTrimiteAwbClick()
 {
+    m_showing.requirePrepared();
     requireDocuments(dsJsonDoc);
 
     const QString locality = ui->EditLocalitate->text();

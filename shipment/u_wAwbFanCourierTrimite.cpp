@@ -100,7 +100,7 @@ void TwAwbFanCourierTrimite::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
     if (!event->spontaneous())
-        runGuarded([this] { FormShow(); });
+        runGuarded([this] { m_showing.prepare([this] { FormShow(); }); });
 }
 
 void TwAwbFanCourierTrimite::FormShow()
@@ -238,6 +238,7 @@ void TwAwbFanCourierTrimite::EllipsesEditButton6Click()
 
 void TwAwbFanCourierTrimite::ButtonScrieAWBClick()
 {
+    m_showing.requirePrepared();
     if (ui->ComboBoxTipServiciu->currentIndex() < 0)
         throw AppError(QStringLiteral("Alegeti tipul serviciului"));
     if (paramMultiDoc)

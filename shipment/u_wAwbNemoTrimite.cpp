@@ -65,7 +65,7 @@ void TwAwbNemoTrimite::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
     if (!event->spontaneous())
-        runGuarded([this] { FormShow(); });
+        runGuarded([this] { m_showing.prepare([this] { FormShow(); }); });
 }
 
 void TwAwbNemoTrimite::FormShow()
@@ -142,6 +142,7 @@ QString TwAwbNemoTrimite::accountField(const char *name)
 
 void TwAwbNemoTrimite::ButtonScrieAwbClick()
 {
+    m_showing.requirePrepared();
     requireDocuments(dsJsonDoc);
     checkRequired();
 

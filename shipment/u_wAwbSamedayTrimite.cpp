@@ -80,7 +80,7 @@ void TwAwbSamedayTrimite::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
     if (!event->spontaneous())
-        runGuarded([this] { FormShow(); });
+        runGuarded([this] { m_showing.prepare([this] { FormShow(); }); });
 }
 
 void TwAwbSamedayTrimite::FormShow()
@@ -158,6 +158,7 @@ void TwAwbSamedayTrimite::locateLocality()
 
 void TwAwbSamedayTrimite::ButtonScrieAwbClick()
 {
+    m_showing.requirePrepared();
     requireDocuments(dsJsonDoc);
     checkRequired();
     locateLocality();
