@@ -12,7 +12,7 @@
 //   ShipmentShowing.h         whether the last showing prepared the form; a send refuses until then
 // The number box is platform/ui/NumberBox.h, the number text platform/core/NumberText.h.
 //
-// A showing runs FormShow through the form's ShipmentShowing. A DPD-like FormShow, in order:
+// FormShow starts by marking the form unprepared (ShipmentShowing::Preparing). A DPD-like FormShow, in order:
 //   runDocuments(dsJsonDoc, paramDocumente);
 //   runRecipientOfCurrentDocument(dsDocPartener, dsJsonDoc);
 //   runPickupPoints(dsFirmaServiciiWeb, dsJsonDoc);        // SameDay, NemoExpres

@@ -1,12 +1,20 @@
 #include "shipment/ShipmentShowing.h"
 
+#include <exception>
+
 #include "platform/core/AppError.h"
 
-void ShipmentShowing::prepare(const std::function<void()> &formShow)
+ShipmentShowing::Preparing::Preparing(ShipmentShowing &showing)
+    : m_showing(showing)
+    , m_exceptionsAtStart(std::uncaught_exceptions())
 {
-    m_prepared = false;
-    formShow();
-    m_prepared = true;
+    m_showing.m_prepared = false;
+}
+
+ShipmentShowing::Preparing::~Preparing()
+{
+    // Unwinding from an exception that started inside the showing: it did not finish.
+    m_showing.m_prepared = std::uncaught_exceptions() == m_exceptionsAtStart;
 }
 
 void ShipmentShowing::requirePrepared() const

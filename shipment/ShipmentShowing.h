@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 // Whether a shipment form holds the shipment it was last shown for, shared by the four forms.
 //
 // A showing that fails part-way (a statement the database refuses) leaves the form's fields
@@ -11,14 +9,25 @@
 // (also when it was never shown).
 //
 // How a form uses it:
-//   showEvent:  runGuarded([this] { m_showing.prepare([this] { FormShow(); }); });
-//   send:       m_showing.requirePrepared();  // the very first step
+//   FormShow:  ShipmentShowing::Preparing preparing(m_showing);  // the very first line
+//   send:      m_showing.requirePrepared();                      // the very first step
 class ShipmentShowing
 {
 public:
-    // Runs a showing's preparation. The form is unprepared while it runs and prepared when it
-    // ends without an exception; an exception goes on to the caller.
-    void prepare(const std::function<void()> &formShow);
+    // Marks the form unprepared for as long as it lives, and prepared when it ends other than
+    // by an exception: however FormShow is reached, the state follows how it ended.
+    class Preparing
+    {
+    public:
+        explicit Preparing(ShipmentShowing &showing);
+        ~Preparing();
+        Preparing(const Preparing &) = delete;
+        Preparing &operator=(const Preparing &) = delete;
+
+    private:
+        ShipmentShowing &m_showing;
+        int m_exceptionsAtStart;
+    };
 
     // Refuses a send unless the last showing prepared the form.
     void requirePrepared() const;

@@ -58,11 +58,12 @@ void TwAwbDpdTrimite::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
     if (!event->spontaneous())
-        runGuarded([this] { m_showing.prepare([this] { FormShow(); }); });
+        runGuarded([this] { FormShow(); });
 }
 
 void TwAwbDpdTrimite::FormShow()
 {
+    ShipmentShowing::Preparing preparing(m_showing);
     runDocuments(dsJsonDoc, paramDocumente);
     runRecipientOfCurrentDocument(dsDocPartener, dsJsonDoc);
     // The filter and its text stay as the previous showing left them.

@@ -100,11 +100,12 @@ void TwAwbFanCourierTrimite::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
     if (!event->spontaneous())
-        runGuarded([this] { m_showing.prepare([this] { FormShow(); }); });
+        runGuarded([this] { FormShow(); });
 }
 
 void TwAwbFanCourierTrimite::FormShow()
 {
+    ShipmentShowing::Preparing preparing(m_showing);
     pAWBnr.clear();
     pAWBtarif.clear();
     const QString shortDate = QLocale().toString(paramDataDoc, QLocale::ShortFormat);

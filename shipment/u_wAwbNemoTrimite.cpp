@@ -65,11 +65,12 @@ void TwAwbNemoTrimite::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
     if (!event->spontaneous())
-        runGuarded([this] { m_showing.prepare([this] { FormShow(); }); });
+        runGuarded([this] { FormShow(); });
 }
 
 void TwAwbNemoTrimite::FormShow()
 {
+    ShipmentShowing::Preparing preparing(m_showing);
     runDocuments(dsJsonDoc, paramDocumente);
     runRecipientOfCurrentDocument(dsDocPartener, dsJsonDoc);
     runPickupPoints(dsFirmaServiciiWeb, dsJsonDoc);

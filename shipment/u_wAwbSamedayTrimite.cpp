@@ -80,11 +80,12 @@ void TwAwbSamedayTrimite::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
     if (!event->spontaneous())
-        runGuarded([this] { m_showing.prepare([this] { FormShow(); }); });
+        runGuarded([this] { FormShow(); });
 }
 
 void TwAwbSamedayTrimite::FormShow()
 {
+    ShipmentShowing::Preparing preparing(m_showing);
     dsLocalitateSmd.setFiltered(false);
     ui->EditFilterLocalit->clear();
     ui->EditFilterJud->clear();
