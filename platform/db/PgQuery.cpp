@@ -536,14 +536,21 @@ void PgQuery::cancel()
     m_pending.clear();
 }
 
-QString PgQuery::sourceTableName(unsigned tableOid)
+QString PgQuery::sourceTable(unsigned tableOid, QHash<int, QString> &columns)
 {
     PgStatement statement;
-    statement.setSql(QStringLiteral("select :oid::oid::regclass::text"));
+    statement.setSql(QStringLiteral("select attnum, quote_ident(attname), attrelid::regclass::text from pg_attribute "
+                                    "where attrelid = :oid::oid and attnum > 0 and not attisdropped"));
     PgParams params;
     params.setValue(QStringLiteral("oid"), QString::number(tableOid));
     const PgResult res = m_connection->execute(statement, params);
-    return QString::fromUtf8(PQgetvalue(res.get(), 0, 0));
+    const int rows = PQntuples(res.get());
+    if (rows == 0)
+        throw DbError(QStringLiteral("%1: the source table no longer exists").arg(objectName()));
+    columns.clear();
+    for (int r = 0; r < rows; ++r)
+        columns.insert(QByteArray(PQgetvalue(res.get(), r, 0)).toInt(), QString::fromUtf8(PQgetvalue(res.get(), r, 1)));
+    return QString::fromUtf8(PQgetvalue(res.get(), 0, 2));
 }
 
 void PgQuery::post()
@@ -551,25 +558,34 @@ void PgQuery::post()
     if (!m_inserting)
         return;
     unsigned tableOid = 0;
+    for (size_t c = 0; c < m_fields.size() && !tableOid; ++c)
+        if (!m_pending[c].isNull())
+            tableOid = m_fields[c].tableOid;
+    if (!tableOid)
+        throw DbError(QStringLiteral("%1: no table to insert into").arg(objectName()));
+    QHash<int, QString> tableColumns;
+    const QString table = sourceTable(tableOid, tableColumns);
     QStringList columns;
     QStringList placeholders;
     PgParams params;
     for (size_t c = 0; c < m_fields.size(); ++c) {
         const FieldDef &def = m_fields[c];
-        if (!def.tableOid || m_pending[c].isNull())
+        if (def.tableOid != tableOid || m_pending[c].isNull())
             continue;
-        if (!tableOid)
-            tableOid = def.tableOid;
+        const QString column = tableColumns.value(def.tableColumn);
+        if (column.isEmpty())
+            throw DbError(QStringLiteral("%1: Field '%2' has no column in table %3").arg(objectName(), def.name, table));
+        // A column selected twice takes the value of its first set field.
+        if (columns.contains(column))
+            continue;
         const QString param = QStringLiteral("v%1").arg(c);
-        columns << QStringLiteral("\"%1\"").arg(def.name);
+        columns << column;
         placeholders << QLatin1Char(':') + param;
         params.setValue(param, m_pending[c]);
     }
-    if (!tableOid)
-        throw DbError(QStringLiteral("%1: no table to insert into").arg(objectName()));
     PgStatement statement;
     statement.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
-                         .arg(sourceTableName(tableOid), columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
+                         .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
     m_connection->execute(statement, params);
     resetRows([this] {
         m_appended.push_back(m_pending);

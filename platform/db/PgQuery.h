@@ -104,7 +104,9 @@ public:
     // take the master's field values and the query runs again (closes with the master).
     void setMasterSource(PgQuery *master, const QStringList &masterFields, const QStringList &detailParams = {});
 
-    // Append and post: a new row whose set fields are inserted into the source table.
+    // Append and post: a new row whose set fields are inserted into the source table (the table
+    // of the first set field that has one), each under its column's name in that table. Fields
+    // computed by the statement or read from another table of it are not inserted.
     void append();
     void post();
     void cancel();
@@ -145,7 +147,9 @@ private:
     void moveTo(int row);
     void dropRows();
     void syncFromMaster();
-    QString sourceTableName(unsigned tableOid);
+    // The name of a source table and of its columns by number, quoted for a statement, as the
+    // server's catalogue has them.
+    QString sourceTable(unsigned tableOid, QHash<int, QString> &columns);
 
     PgConnection *m_connection = nullptr;
     // An open query keeps its connection open.
