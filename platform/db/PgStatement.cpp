@@ -188,6 +188,10 @@ void PgStatement::setSql(const QString &sql)
                 m_names.append(name);
                 index = m_names.size() - 1;
             }
+            // Glued to a word or a '$' before it, "$n" would read as part of that word or as a
+            // dollar quote: a blank keeps it a parameter.
+            if (!out.isEmpty() && isIdentifierPart(out.back()))
+                out += u' ';
             out += u'$' + QString::number(index + 1);
             i = end;
             continue;

@@ -75,6 +75,8 @@ private slots:
                                                         << "select $_t1$ $$ :no $_t1$ as a, $1 as b" << " $$ :no ";
         QTest::newRow("dollar inside a word is no dollar quote") << "select 1 as a$b$, :p as b, 2 as c$b$" << p
                                                                  << "select 1 as a$b$, $1 as b, 2 as c$b$" << "1";
+        QTest::newRow("parameter glued to a word or a '$'")
+            << "select $:p, x:p" << p << "select $ $1, x $1" << QString();
         QTest::newRow("unterminated constant runs to the end")
             << "select :p, 'abc :no" << p << "select $1, 'abc :no" << QString();
         QTest::newRow("unterminated comment runs to the end")
