@@ -1,65 +1,15 @@
 #include <chrono>
-#include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QTest>
 
 #include "platform/db/PgConnection.h"
 #include "platform/db/PgSQL.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/SilentPort.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestFixture.h"
 
 using namespace std::chrono_literals;
-
-namespace
-{
-    // A loopback port where nothing ever answers: the kernel completes the TCP handshakes it has
-    // room for and nobody reads; once its queue of waiting connections is full, it drops every
-    // further connection request without a reply, as a server behind a silent firewall does.
-    class SilentPort
-    {
-    public:
-        explicit SilentPort(bool full)
-        {
-            m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            socklen_t length = sizeof address;
-            if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0
-                || ::listen(m_listener, full ? 0 : 8) != 0
-                || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-                qFatal("silent port: %s", strerror(errno));
-            m_port = ntohs(address.sin_port);
-            // A backlog of 0 leaves room for one connection: take it.
-            if (full) {
-                m_fillers.push_back(::socket(AF_INET, SOCK_STREAM, 0));
-                if (::connect(m_fillers.back(), reinterpret_cast<sockaddr *>(&address), length) != 0)
-                    qFatal("silent port: %s", strerror(errno));
-            }
-        }
-        ~SilentPort()
-        {
-            for (const int socket : m_fillers)
-                ::close(socket);
-            ::close(m_listener);
-        }
-        SilentPort(const SilentPort &) = delete;
-        SilentPort &operator=(const SilentPort &) = delete;
-
-        int port() const { return m_port; }
-
-    private:
-        int m_listener = -1;
-        int m_port = 0;
-        std::vector<int> m_fillers;
-    };
-}
 
 // Connecting ends within the connection's time-out whatever the server does, with a message
 // that names the server that did not answer; other failures keep the driver's own message.
