@@ -86,8 +86,9 @@ public:
     // new session outside the transaction. The first statement after the transaction's end
     // connects anew.
     void beginTransaction();
-    // Raises when nothing was committed: the session was lost, or a statement of the
-    // transaction failed (the server then answers the commit with a rollback).
+    // Raises when the transaction could not be committed: its session was lost, the server
+    // refused the commit, or a statement of the transaction had failed (the server then
+    // answers the commit with a rollback).
     void commitTransaction();
     // Ends the transaction without its changes. Never raises: a session that is gone has
     // rolled its transaction back by itself.
