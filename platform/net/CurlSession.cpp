@@ -12,6 +12,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/DeploymentSettings.h"
 #include "platform/net/ContentDecoder.h"
+#include "platform/net/RequestObserver.h"
 
 namespace
 {
@@ -236,6 +237,7 @@ void CurlSession::perform()
     m_bodyTooLarge = m_sinkFailed = m_stalled = false;
     m_transferred = -1;
     m_lastActivity = std::chrono::steady_clock::now();
+    const RequestScope running;
     const CURLcode code = curl_easy_perform(m_curl);
     if (code != CURLE_OK)
         fail(code);

@@ -31,6 +31,7 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 // address only to HTTPS; a reply body of at most `maxBodyBytes`, as sent and decompressed.
 // Replies may come gzip- or deflate-compressed; a compressed body that stops before its end
 // fails the request as a transfer cut short does. Time-outs are 30 s until set otherwise.
+// Observers of running requests (RequestObserver) are told while perform() runs.
 class CurlSession
 {
 public:
