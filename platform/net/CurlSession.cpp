@@ -243,14 +243,19 @@ void CurlSession::perform()
         fail(code);
     if (m_decoder && !m_decoder->complete())
         throw NetError(QStringLiteral("Transfer closed before the end of the compressed (%1) reply of %2: the reply was cut short.")
-                           .arg(QString::fromLatin1(m_decoder->encoding()), addressForMessage(m_url)));
+                           .arg(QString::fromLatin1(m_decoder->encoding()), lastAddress()));
+}
+
+QString CurlSession::lastAddress() const
+{
+    char *lastUrl = nullptr;
+    curl_easy_getinfo(m_curl, CURLINFO_EFFECTIVE_URL, &lastUrl);
+    return addressForMessage(lastUrl ? QByteArray(lastUrl) : m_url);
 }
 
 void CurlSession::fail(int code) const
 {
-    char *lastUrl = nullptr;
-    curl_easy_getinfo(m_curl, CURLINFO_EFFECTIVE_URL, &lastUrl);
-    const QString where = addressForMessage(lastUrl ? QByteArray(lastUrl) : m_url);
+    const QString where = lastAddress();
     const QString from = addressForMessage(m_url);
     long redirects = 0;
     curl_easy_getinfo(m_curl, CURLINFO_REDIRECT_COUNT, &redirects);

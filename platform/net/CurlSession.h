@@ -83,6 +83,8 @@ private:
     static int onProgress(void *self, long long downloadTotal, long long downloaded, long long uploadTotal,
                           long long uploaded);
     [[noreturn]] void fail(int code) const;
+    // The address the last reply came from (after redirects), for messages.
+    QString lastAddress() const;
 
     CURL *m_curl = nullptr;
     curl_slist *m_headerList = nullptr;
