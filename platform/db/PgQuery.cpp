@@ -43,6 +43,7 @@ void PgQuery::fetch()
 {
     if (!m_connection)
         throw DbError(QStringLiteral("%1: no connection").arg(objectName()));
+    QByteArrayList bound = boundParams();
     PgResult result = m_connection->execute(m_statement, m_params);
     PGresult *res = result.get();
     std::vector<FieldDef> fields;
@@ -76,6 +77,7 @@ void PgQuery::fetch()
 
     m_result = std::move(result);
     m_resultRows = PQntuples(res);
+    m_fetchedParams = std::move(bound);
     m_edits.clear();
     m_appended.clear();
     m_inserting = false;
@@ -110,24 +112,81 @@ void PgQuery::orderFields(std::vector<FieldDef> &fields) const
 }
 
 template<typename Change>
-void PgQuery::resetRows(Change change)
+void PgQuery::resetRows(Change change, const RowPlace &place)
 {
     emit rowsAboutToReset();
     try {
         change();
     } catch (...) {
-        m_current = recordCount() > 0 ? 0 : -1;
-        m_bof = true;
-        m_eof = m_current < 0;
-        emit rowsReset();
-        emit currentRowChanged(m_current);
+        settleRows(place);
         throw;
     }
-    m_current = recordCount() > 0 ? 0 : -1;
-    m_bof = true;
+    settleRows(place);
+}
+
+void PgQuery::settleRows(const RowPlace &place)
+{
+    const int count = recordCount();
+    const QStringList keys = place.isEmpty() || count == 0 ? QStringList() : placeKeys(count, false);
+    m_current = count == 0 ? -1 : keys.isEmpty() ? 0 : place.rowIn(keys);
+    m_bof = m_current <= 0;
     m_eof = m_current < 0;
     emit rowsReset();
     emit currentRowChanged(m_current);
+}
+
+void PgQuery::setKeepsPlace(bool keeps)
+{
+    m_keepsPlace = keeps;
+}
+
+void PgQuery::setKeyFields(const QStringList &names)
+{
+    m_keyFields = names;
+}
+
+QByteArrayList PgQuery::boundParams() const
+{
+    std::vector<const char *> pointers;
+    const std::vector<QByteArray> texts = m_params.bind(m_statement, pointers);
+    QByteArrayList bound;
+    for (size_t i = 0; i < texts.size(); ++i)
+        bound << (pointers[i] ? QByteArrayLiteral("=") + texts[i] : QByteArrayLiteral("null"));
+    return bound;
+}
+
+QStringList PgQuery::placeKeys(int rowCount, bool required) const
+{
+    std::vector<int> columns;
+    for (const QString &name : m_keyFields) {
+        const int column = required ? requireFieldIndex(name) : fieldIndex(name);
+        if (column < 0)
+            return {};
+        columns.push_back(column);
+    }
+    if (columns.empty())
+        for (int c = 0; c < fieldCount(); ++c)
+            columns.push_back(c);
+    QStringList keys;
+    keys.reserve(rowCount);
+    QStringList parts;
+    for (int row = 0; row < rowCount; ++row) {
+        parts.clear();
+        for (const int column : columns) {
+            const QVariant value = fetchedValue(rawRow(row), column);
+            // A null differs from every text, the empty one included.
+            parts << (value.isNull() ? QStringLiteral("\x01") : value.toString());
+        }
+        keys << parts.join(QChar(0x1f));
+    }
+    return keys;
+}
+
+RowPlace PgQuery::currentPlace() const
+{
+    if (!m_keepsPlace || !m_active || m_current < 0 || boundParams() != m_fetchedParams)
+        return RowPlace();
+    return RowPlace(placeKeys(m_current + 1, true));
 }
 
 void PgQuery::open()
@@ -180,10 +239,14 @@ void PgQuery::refresh()
         open();
         return;
     }
-    resetRows([this] {
-        fetch();
-        applyFilter();
-    });
+    // Taken before the rows go; a list that does not keep its place gets none.
+    const RowPlace place = currentPlace();
+    resetRows(
+        [this] {
+            fetch();
+            applyFilter();
+        },
+        place);
 }
 
 void PgQuery::openOrRefresh()
@@ -220,6 +283,11 @@ QVariant PgQuery::rawValue(int raw, int column) const
         if (it != m_edits.constEnd())
             return *it;
     }
+    return fetchedValue(raw, column);
+}
+
+QVariant PgQuery::fetchedValue(int raw, int column) const
+{
     if (raw >= m_resultRows)
         return m_appended[size_t(raw - m_resultRows)][size_t(column)];
     PGresult *res = m_result.get();
