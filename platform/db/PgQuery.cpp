@@ -127,8 +127,12 @@ void PgQuery::resetRows(Change change, const RowPlace &place)
 void PgQuery::settleRows(const RowPlace &place)
 {
     const int count = recordCount();
-    const QStringList keys = place.isEmpty() || count == 0 ? QStringList() : placeKeys(count, false);
-    m_current = count == 0 ? -1 : keys.isEmpty() ? 0 : place.rowIn(keys);
+    m_current = count == 0 ? -1 : 0;
+    if (count > 0 && !place.isEmpty()) {
+        const std::vector<int> columns = placeColumns(false);
+        if (!columns.empty())
+            m_current = place.rowIn(count, [this, &columns](int row) { return placeKey(row, columns); });
+    }
     m_bof = m_current <= 0;
     m_eof = m_current < 0;
     emit rowsReset();
@@ -155,7 +159,7 @@ QByteArrayList PgQuery::boundParams() const
     return bound;
 }
 
-QStringList PgQuery::placeKeys(int rowCount, bool required) const
+std::vector<int> PgQuery::placeColumns(bool required) const
 {
     std::vector<int> columns;
     for (const QString &name : m_keyFields) {
@@ -164,29 +168,53 @@ QStringList PgQuery::placeKeys(int rowCount, bool required) const
             return {};
         columns.push_back(column);
     }
-    if (columns.empty())
+    if (m_keyFields.isEmpty())
         for (int c = 0; c < fieldCount(); ++c)
             columns.push_back(c);
-    QStringList keys;
-    keys.reserve(rowCount);
-    QStringList parts;
-    for (int row = 0; row < rowCount; ++row) {
-        parts.clear();
-        for (const int column : columns) {
-            const QVariant value = fetchedValue(rawRow(row), column);
-            // A null differs from every text, the empty one included.
-            parts << (value.isNull() ? QStringLiteral("\x01") : value.toString());
+    return columns;
+}
+
+QByteArray PgQuery::placeKey(int row, const std::vector<int> &columns) const
+{
+    // The values as fetched, in the server's text, whatever was edited in their place: cheap
+    // to read, and the same text in every reading. Each value goes with its length, and a
+    // null differs from every text.
+    const int raw = rawRow(row);
+    QByteArray key;
+    key.reserve(64);
+    const auto add = [&key](const char *data, qint32 length) {
+        key.append('v').append(reinterpret_cast<const char *>(&length), sizeof length).append(data, length);
+    };
+    for (const int column : columns) {
+        if (raw < m_resultRows) {
+            const int resultColumn = m_fields[size_t(column)].resultColumn;
+            if (PQgetisnull(m_result.get(), raw, resultColumn))
+                key.append('n');
+            else
+                add(PQgetvalue(m_result.get(), raw, resultColumn), PQgetlength(m_result.get(), raw, resultColumn));
+        } else {
+            const QVariant &value = m_appended[size_t(raw - m_resultRows)][size_t(column)];
+            if (value.isNull()) {
+                key.append('n');
+                continue;
+            }
+            const QByteArray text = PgParams::toServerText(value);
+            add(text.constData(), qint32(text.size()));
         }
-        keys << parts.join(QChar(0x1f));
     }
-    return keys;
+    return key;
 }
 
 RowPlace PgQuery::currentPlace() const
 {
     if (!m_keepsPlace || !m_active || m_current < 0 || boundParams() != m_fetchedParams)
         return RowPlace();
-    return RowPlace(placeKeys(m_current + 1, true));
+    const std::vector<int> columns = placeColumns(true);
+    QByteArrayList keys;
+    keys.reserve(m_current + 1);
+    for (int row = 0; row <= m_current; ++row)
+        keys << placeKey(row, columns);
+    return RowPlace(std::move(keys));
 }
 
 void PgQuery::open()
@@ -283,11 +311,6 @@ QVariant PgQuery::rawValue(int raw, int column) const
         if (it != m_edits.constEnd())
             return *it;
     }
-    return fetchedValue(raw, column);
-}
-
-QVariant PgQuery::fetchedValue(int raw, int column) const
-{
     if (raw >= m_resultRows)
         return m_appended[size_t(raw - m_resultRows)][size_t(column)];
     PGresult *res = m_result.get();

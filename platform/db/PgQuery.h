@@ -145,8 +145,6 @@ private:
     int rawRowCount() const;
     int rawRow(int visibleRow) const;
     QVariant rawValue(int rawRow, int column) const;
-    // A value as the statement delivered it (or as appended), whatever was edited in its place.
-    QVariant fetchedValue(int rawRow, int column) const;
     // A fetched value as the server sent it (UTF-8 text), when nothing was edited or appended
     // in its place: lets a filter test a row without building a value. False otherwise.
     bool serverText(int rawRow, int column, const char *&data, int &length, bool &isNull) const;
@@ -156,7 +154,8 @@ private:
     void resetRows(Change change, const RowPlace &place = RowPlace());
     void settleRows(const RowPlace &place);
     QByteArrayList boundParams() const;
-    QStringList placeKeys(int rowCount, bool required) const;
+    std::vector<int> placeColumns(bool required) const;
+    QByteArray placeKey(int row, const std::vector<int> &columns) const;
     RowPlace currentPlace() const;
     void applyFilter();
     bool acceptRow(int rawRow);
