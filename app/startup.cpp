@@ -9,6 +9,7 @@
 #include "documents/u_wAwbUnDoc.h"
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
+#include "platform/ui/LateLinks.h"
 #include "reportws/ZubWebReportService.h"
 #include "shipment/u_wAwbDpdTrimite.h"
 #include "shipment/u_wAwbFanCourierTrimite.h"
@@ -48,5 +49,5 @@ void createApplicationInstances()
     ApplicationInstances::create(wAwbNemoTrimite);
 
     // Links to instances created after the one that needs them.
-    ApplicationInstances::linkAll();
+    LateLinks::linkAll();
 }

@@ -5,6 +5,7 @@
 
 #include "app/ApplicationInstances.h"
 #include "common/u_mFilterDs.h"
+#include "platform/ui/LateLinks.h"
 #include "shipment/u_wAwbFanCourierTrimite.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "shipment/u_wEuBanca.h"
@@ -25,7 +26,7 @@ FanFixture::FanFixture()
     ApplicationInstances::create(wObservatii);
     ApplicationInstances::create(mFilterDs);
     ApplicationInstances::create(wLocalitatiFan);
-    ApplicationInstances::linkAll();
+    LateLinks::linkAll();
 }
 
 void FanFixture::seedLookups()
@@ -50,6 +51,16 @@ void FanFixture::seedLookups()
         "TRUNCATE localitate_fan;"
         "INSERT INTO localitate_fan (localitate, judet) VALUES ('Turda', 'Cluj'), ('Bucuresti', 'Bucuresti'), "
         "('Cluj-Napoca', 'Cluj'), ('Buzau', 'Buzau'), ('Oradea', 'Bihor');"));
+}
+
+void FanFixture::handOverDocument(const DocKey &key)
+{
+    TwAwbFanCourierTrimite *w = wAwbFanCourierTrimite;
+    w->paramMultiDoc = false;
+    w->paramDocumente.clear();
+    w->paramDataDoc = key.date;
+    w->paramTipDoc = key.tip;
+    w->paramNrDoc = key.nr;
 }
 
 void FanFixture::shot(QWidget *window, const QString &name)
