@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
 EACH=${1:-60}
 shift || true
-ALL=(filterexpression quotedprintable multipart urlencoding jsontext fancourierreply codepage documentkey statement)
+ALL=(filterexpression quotedprintable multipart urlencoding jsontext fancourierreply codepage documentkey contentdecoder statement)
 TARGETS=("${@:-${ALL[@]}}")
 bash scripts/install-deps.sh
 
