@@ -17,7 +17,7 @@ namespace
 {
     QString fanCourierBase()
     {
-        return DeploymentSettings::current().fanCourierBase;
+        return DeploymentSettings::current().fanCourierBase.value();
     }
 
     // Standard Base64 broken into lines of 76 characters separated by CR LF.
@@ -94,7 +94,7 @@ namespace
 
 QString TfmxProcAWB::fncZUBsirCSV(const QString &pSir)
 {
-    return fanCourierCsvField(pSir, DeploymentSettings::current().codePage);
+    return fanCourierCsvField(pSir, DeploymentSettings::current().codePage.value());
 }
 
 QString TfmxProcAWB::fncFanCourierScrieAWB(
@@ -129,7 +129,7 @@ QString TfmxProcAWB::fncFanCourierScrieAWB(
     } while (fileName == m_lastImportFile);
     m_lastImportFile = fileName;
     const QString filePath = homeFilePath(fileName);
-    writeTextLines(filePath, fanCourierImportLines(fields, DeploymentSettings::current().codePage));
+    writeTextLines(filePath, fanCourierImportLines(fields, DeploymentSettings::current().codePage.value()));
 
     QpMultipartForm form = accountForm(AccountOrder::ClientThenPass, pClientID, pUserName, pUserPass);
     form.addFile(QStringLiteral("fisier"), filePath, QpMultipartForm::contentTypeFor(fileName));
@@ -139,10 +139,12 @@ QString TfmxProcAWB::fncFanCourierScrieAWB(
 QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const QString &pUserName,
                                                 const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
 {
+    // the fixed address is read before the request: a bad setting sends nothing
+    const QString base = fanCourierBase();
     const QString page = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL, QStringLiteral("/view_awb_integrat.php"), httpTimeouts).text();
     const QString filePath = homeFilePath(QStringLiteral("awb.html"));
     // A character the code page lacks stays that character, as a character reference.
-    writeTextLines(filePath, {rewriteLabelLinks(page, fanCourierBase())}, Unmappable::HtmlReference);
+    writeTextLines(filePath, {rewriteLabelLinks(page, base)}, Unmappable::HtmlReference);
     return filePath;
 }
 

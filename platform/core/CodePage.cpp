@@ -1,5 +1,6 @@
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -182,6 +183,24 @@ QString textInCodePage(const QString &text, const QString &charset)
         read += QChar::fromUcs4(c);
     }
     return read;
+}
+
+bool keepsAsciiApart(const QString &charset)
+{
+    QString ascii;
+    for (char16_t c = 1; c < 0x80; ++c)
+        ascii += QChar(c);
+    if (encodeText(ascii, charset) != ascii.toLatin1() || decodeText(ascii.toLatin1(), charset) != ascii)
+        return false;
+    Converter converter(charset.toLatin1(), kUtf32);
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const std::optional<QByteArray> bytes = converter.convertAll(QByteArray(reinterpret_cast<const char *>(&c), 4));
+        if (bytes && std::any_of(bytes->begin(), bytes->end(), [](char b) { return uchar(b) < 0x80; }))
+            return false;
+    }
+    return true;
 }
 
 QString decodeText(const QByteArray &bytes, const QString &charset)

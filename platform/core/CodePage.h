@@ -24,3 +24,10 @@ QString textInCodePage(const QString &text, const QString &charset);
 // Bytes read in a named character set; an unknown set raises AppError, bytes invalid in it
 // become U+FFFD.
 QString decodeText(const QByteArray &bytes, const QString &charset);
+
+// Whether the set writes every ASCII character as its own single byte and every other
+// character without any byte below 0x80, so that a format built of ASCII signs (the commas and
+// quotes of a CSV line, HTML markup) keeps them whatever the text: true for WINDOWS-1250,
+// ISO-8859-2 or UTF-8; false for UTF-16, UTF-7, ISO-2022-JP or EBCDIC. An unknown set raises
+// AppError.
+bool keepsAsciiApart(const QString &charset);

@@ -10,7 +10,7 @@ void writeTextLines(const QString &filePath, const QStringList &lines, Unmappabl
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
-    writeBinaryFile(filePath, encodeText(text, DeploymentSettings::current().codePage, unmappable));
+    writeBinaryFile(filePath, encodeText(text, DeploymentSettings::current().codePage.value(), unmappable));
 }
 
 void writeBinaryFile(const QString &filePath, const QByteArray &bytes)
