@@ -17,7 +17,7 @@ class PgQuery;
 //                 ... paramObservatii = documentRemarks(dsJsonDoc, QString(), i);  // DPD
 //                 ... documentRemarks(dsJsonDoc, paramNrDocBaza, i);              // SameDay, NemoExpres
 //                 EditObservatii->setText(fanCourierRemarks(...));                // FanCourier
-//   send:         requireDocuments(dsJsonDoc);  // first step, before any token or request
+//   send:         requireDocuments(dsJsonDoc);  // right after the ShipmentShowing check, before any token or request
 
 // Sets the documents query up on the company connection: one row per element of the
 // DocumentKey array in pJson, in the array's order, with the document's partner and work

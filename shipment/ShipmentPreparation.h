@@ -9,9 +9,10 @@
 //   ShipmentPickupPoints.h    the courier accounts (pickup points) of SameDay, NemoExpres, FanCourier
 //   ShipmentCashOnDelivery.h  the cash-on-delivery tick box
 //   ShipmentRecording.h       recording an issued AWB, naming the courier's reply on failure
+//   ShipmentShowing.h         whether the last showing prepared the form; a send refuses until then
 // The number box is platform/ui/NumberBox.h, the number text platform/core/NumberText.h.
 //
-// A DPD-like FormShow, in order:
+// FormShow starts by marking the form unprepared (ShipmentShowing::Preparing). A DPD-like FormShow, in order:
 //   runDocuments(dsJsonDoc, paramDocumente);
 //   runRecipientOfCurrentDocument(dsDocPartener, dsJsonDoc);
 //   runPickupPoints(dsFirmaServiciiWeb, dsJsonDoc);        // SameDay, NemoExpres
@@ -19,7 +20,7 @@
 //   prefillRecipient(dsDocPartener, {ui->EditNumeDestinatar, ...});
 //   paramObservatii = documentRemarks(dsJsonDoc, suffix, i);
 //   ui->CheckBoxRamburs->setChecked(...); cashOnDeliveryChanged(...);
-// and every send starts with requireDocuments(dsJsonDoc).
+// and every send starts with m_showing.requirePrepared(), then requireDocuments(dsJsonDoc).
 
 #include "shipment/ShipmentCashOnDelivery.h"
 #include "shipment/ShipmentDocuments.h"
@@ -27,3 +28,4 @@
 #include "shipment/ShipmentPickupPoints.h"
 #include "shipment/ShipmentRecipient.h"
 #include "shipment/ShipmentRecording.h"
+#include "shipment/ShipmentShowing.h"

@@ -63,6 +63,7 @@ void TwAwbDpdTrimite::showEvent(QShowEvent *event)
 
 void TwAwbDpdTrimite::FormShow()
 {
+    ShipmentShowing::Preparing preparing(m_showing);
     runDocuments(dsJsonDoc, paramDocumente);
     runRecipientOfCurrentDocument(dsDocPartener, dsJsonDoc);
     // The filter and its text stay as the previous showing left them.
@@ -94,6 +95,7 @@ void TwAwbDpdTrimite::FormShow()
 
 void TwAwbDpdTrimite::ButtonTrimiteAwbClick()
 {
+    m_showing.requirePrepared();
     requireDocuments(dsJsonDoc);
 
     const QString locality = ui->EditLocalitate->text();

@@ -6,6 +6,7 @@
 #include "platform/net/RestClient.h"
 #include "platform/net/RestResponse.h"
 #include "platform/ui/Form.h"
+#include "shipment/ShipmentShowing.h"
 
 class LinkGridToDataSource;
 class QComboBox;
@@ -59,6 +60,7 @@ protected:
 
 private:
     Ui::TwAwbDpdTrimite *ui;
+    ShipmentShowing m_showing;
 
     QString shipmentAddress(const QString &baseUrl, const QString &userName, const QString &userPass);
 };

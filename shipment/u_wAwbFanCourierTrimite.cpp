@@ -105,6 +105,7 @@ void TwAwbFanCourierTrimite::showEvent(QShowEvent *event)
 
 void TwAwbFanCourierTrimite::FormShow()
 {
+    ShipmentShowing::Preparing preparing(m_showing);
     pAWBnr.clear();
     pAWBtarif.clear();
     const QString shortDate = QLocale().toString(paramDataDoc, QLocale::ShortFormat);
@@ -238,6 +239,7 @@ void TwAwbFanCourierTrimite::EllipsesEditButton6Click()
 
 void TwAwbFanCourierTrimite::ButtonScrieAWBClick()
 {
+    m_showing.requirePrepared();
     if (ui->ComboBoxTipServiciu->currentIndex() < 0)
         throw AppError(QStringLiteral("Alegeti tipul serviciului"));
     if (paramMultiDoc)

@@ -5,6 +5,7 @@
 
 #include "platform/db/PgQuery.h"
 #include "platform/ui/Form.h"
+#include "shipment/ShipmentShowing.h"
 
 class LinkFillControlToField;
 class LinkGridToDataSource;
@@ -70,6 +71,7 @@ protected:
 
 private:
     Ui::TwAwbFanCourierTrimite *ui;
+    ShipmentShowing m_showing;
 
     QString proposedService();
     void applyService(bool contColector);

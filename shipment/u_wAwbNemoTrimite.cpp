@@ -70,6 +70,7 @@ void TwAwbNemoTrimite::showEvent(QShowEvent *event)
 
 void TwAwbNemoTrimite::FormShow()
 {
+    ShipmentShowing::Preparing preparing(m_showing);
     runDocuments(dsJsonDoc, paramDocumente);
     runRecipientOfCurrentDocument(dsDocPartener, dsJsonDoc);
     runPickupPoints(dsFirmaServiciiWeb, dsJsonDoc);
@@ -142,6 +143,7 @@ QString TwAwbNemoTrimite::accountField(const char *name)
 
 void TwAwbNemoTrimite::ButtonScrieAwbClick()
 {
+    m_showing.requirePrepared();
     requireDocuments(dsJsonDoc);
     checkRequired();
 

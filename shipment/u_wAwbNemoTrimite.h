@@ -6,6 +6,7 @@
 #include "platform/net/RestClient.h"
 #include "platform/net/RestResponse.h"
 #include "platform/ui/Form.h"
+#include "shipment/ShipmentShowing.h"
 
 namespace Ui
 {
@@ -56,6 +57,7 @@ protected:
 
 private:
     Ui::TwAwbNemoTrimite *ui;
+    ShipmentShowing m_showing;
     void checkRequired() const;
     QString accountField(const char *name);
     // The AWB number of an accepted creation reply; raises, quoting the reply, without one.

@@ -85,6 +85,7 @@ void TwAwbSamedayTrimite::showEvent(QShowEvent *event)
 
 void TwAwbSamedayTrimite::FormShow()
 {
+    ShipmentShowing::Preparing preparing(m_showing);
     dsLocalitateSmd.setFiltered(false);
     ui->EditFilterLocalit->clear();
     ui->EditFilterJud->clear();
@@ -158,6 +159,7 @@ void TwAwbSamedayTrimite::locateLocality()
 
 void TwAwbSamedayTrimite::ButtonScrieAwbClick()
 {
+    m_showing.requirePrepared();
     requireDocuments(dsJsonDoc);
     checkRequired();
     locateLocality();

@@ -6,6 +6,7 @@
 #include "platform/net/RestClient.h"
 #include "platform/net/RestResponse.h"
 #include "platform/ui/Form.h"
+#include "shipment/ShipmentShowing.h"
 
 namespace Ui
 {
@@ -53,6 +54,7 @@ protected:
 
 private:
     Ui::TwAwbSamedayTrimite *ui;
+    ShipmentShowing m_showing;
     void checkRequired() const;
     // Finds the typed locality and county among the rows the list lets through and makes
     // that row current; raises when there is none.

@@ -52,6 +52,16 @@ void FanFixture::seedLookups()
         "('Cluj-Napoca', 'Cluj'), ('Buzau', 'Buzau'), ('Oradea', 'Bihor');"));
 }
 
+void FanFixture::handOverDocument(const DocKey &key)
+{
+    TwAwbFanCourierTrimite *w = wAwbFanCourierTrimite;
+    w->paramMultiDoc = false;
+    w->paramDocumente.clear();
+    w->paramDataDoc = key.date;
+    w->paramTipDoc = key.tip;
+    w->paramNrDoc = key.nr;
+}
+
 void FanFixture::shot(QWidget *window, const QString &name)
 {
     const QString folder = qEnvironmentVariable("WZUBAWB_SHOTS");

@@ -17,6 +17,9 @@ public:
     // and the locality lists of both databases.
     void seedLookups();
 
+    // Hands one document over to the FanCourier form (not several): its key, no key array.
+    static void handOverDocument(const DocKey &key);
+
     // Saves a picture of the window under $WZUBAWB_SHOTS, when set, for a look by eye.
     static void shot(QWidget *window, const QString &name);
 };

@@ -73,12 +73,8 @@ class FanCourierTrimiteTest : public QObject
 
     void handOver(const DocKey &key, const QString &modLivrare = QString(), const QString &secvente = QStringLiteral("1, 3"))
     {
+        FanFixture::handOverDocument(key);
         TwAwbFanCourierTrimite *w = wAwbFanCourierTrimite;
-        w->paramMultiDoc = false;
-        w->paramDocumente.clear();
-        w->paramDataDoc = key.date;
-        w->paramTipDoc = key.tip;
-        w->paramNrDoc = key.nr;
         w->paramSecvente = secvente;
         w->paramNrDocBaza = QStringLiteral("CMD7, C12");
         w->paramGreutateTotala = 2.5;
