@@ -476,7 +476,7 @@ private slots:
     void filterWindow_data()
     {
         QTest::addColumn<QString>("typed");
-        for (const QString typed : QStringList{"'", "\"", "%", "_", "\\", "a'b\"c%d\\e", "' or 1=1 --", QString(5000, u'x'),
+        for (const QString &typed : QStringList{"'", "\"", "%", "_", "\\", "a'b\"c%d\\e", "' or 1=1 --", QString(5000, u'x'),
                                     "ţ€😀", "(", "2026-13-45", "  "})
             QTest::addRow("%s", qPrintable(typed.left(20))) << typed;
     }

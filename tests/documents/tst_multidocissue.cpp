@@ -383,7 +383,7 @@ private slots:
         addDocuments();
         search();
         s->toggle(QStringLiteral("A2"));
-        for (const QString &firma : {"Fan Courier", "DPD", "SameDay", "NemoExpres"}) {
+        for (const QString firma : {"Fan Courier", "DPD", "SameDay", "NemoExpres"}) {
             s->dialogs.clear();
             s->click(courier(firma).issueButton);
             QCOMPARE(s->dialogs.errors.size(), 1);
