@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include "platform/ui/LateLinks.h"
+
 namespace
 {
     struct Owned
@@ -17,12 +19,6 @@ namespace
         static std::vector<Owned> instances;
         return instances;
     }
-
-    std::vector<std::function<void()>> &pendingLinks()
-    {
-        static std::vector<std::function<void()>> links;
-        return links;
-    }
 }
 
 ApplicationInstances::~ApplicationInstances()
@@ -33,22 +29,6 @@ ApplicationInstances::~ApplicationInstances()
 void ApplicationInstances::adopt(QObject *instance, std::function<void()> clearPointer)
 {
     owned().push_back({instance, std::move(clearPointer)});
-}
-
-void ApplicationInstances::linkWhenAllExist(std::function<void()> link)
-{
-    pendingLinks().push_back(std::move(link));
-}
-
-void ApplicationInstances::linkAll()
-{
-    // A link step may itself register another; each runs once.
-    while (!pendingLinks().empty()) {
-        std::vector<std::function<void()>> links;
-        links.swap(pendingLinks());
-        for (const std::function<void()> &link : links)
-            link();
-    }
 }
 
 QList<QObject *> ApplicationInstances::instances()
@@ -63,7 +43,7 @@ QList<QObject *> ApplicationInstances::instances()
 void ApplicationInstances::destroyAll()
 {
     // Links still waiting point at instances that are about to go.
-    pendingLinks().clear();
+    LateLinks::discard();
     while (!owned().empty()) {
         Owned last = std::move(owned().back());
         owned().pop_back();

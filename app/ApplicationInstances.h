@@ -12,9 +12,10 @@
 //   pointer. main() holds an ApplicationInstances for the run, so the end of the run destroys
 //   them; a test that creates instances calls destroyAll() when it is done with them.
 // - A constructor may reach only instances created before it. A link to an instance created
-//   later (a window created before the data module it shows) is a step passed to
-//   linkWhenAllExist() from the constructor; linkAll(), the last line of
-//   createApplicationInstances(), runs the steps once every instance exists.
+//   later (a window created before the data module it shows) is a step the constructor passes
+//   to LateLinks::whenAllExist() (platform/ui/LateLinks.h); LateLinks::linkAll(), the last line
+//   of createApplicationInstances(), runs the steps once every instance exists, and
+//   destroyAll() forgets the steps still waiting.
 class ApplicationInstances
 {
 public:
@@ -31,8 +32,6 @@ public:
         return instance;
     }
 
-    static void linkWhenAllExist(std::function<void()> link);
-    static void linkAll();
     static void destroyAll();
     // The living instances, in the order they were created.
     static QList<QObject *> instances();

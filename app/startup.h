@@ -11,7 +11,7 @@ void registerUnits();
 // which sets the global pointer and hands the instance to the one owner (app/ApplicationInstances.h)
 // that destroys every instance, in reverse order, at the end of the run. Its constructor may
 // use only the instances created before it; a link to one created later is made by a step
-//     ApplicationInstances::linkWhenAllExist([this] { bindGrid(&dmAWB->dsDocFaraAwb); });
-// registered in its constructor (bindGrid standing for the window's own linking code) and run
-// once every instance exists (the last line of this function).
+//     LateLinks::whenAllExist([this] { bindGrid(&dmAWB->dsDocFaraAwb); });
+// (platform/ui/LateLinks.h) registered in its constructor (bindGrid standing for the window's
+// own linking code) and run once every instance exists (the last line of this function).
 void createApplicationInstances();

@@ -112,6 +112,12 @@ TdmAWB::TdmAWB(QObject *parent)
     PgSQLScrieStatusAwb.setConnection(conZub);
     PgSQLScrieStatusAwb.setSql(QStringLiteral(
         "update awb set status = :pStatus, data_status = :pDataStatus where awb = :pAwb and firma_curier = :pFirmaCurier;"));
+
+    dsVerifDoc.setObjectName(QStringLiteral("dsVerifDoc"));
+    dsVerifDoc.setConnection(conZub);
+    dsVerifDoc.setSql(QStringLiteral(
+        "select data_anulare, tip_doc_baza from doc where data_doc = :pDataDoc and tip_doc = :pTipDoc "
+        "and nr_doc = :pNrDoc;"));
 }
 
 void TdmAWB::dsDocFaraAwbFilterRecord(PgQuery *DataSet, bool &Accept)

@@ -29,6 +29,7 @@
 #include "login/u_dmCon.h"
 #include "platform/core/AppError.h"
 #include "platform/db/PgResult.h"
+#include "platform/ui/LateLinks.h"
 
 namespace
 {
@@ -176,7 +177,7 @@ int main(int argc, char **argv)
             ApplicationInstances::create(dmCon);
             ApplicationInstances::create(wAwbUnDoc);
             ApplicationInstances::create(mFilterDs);
-            ApplicationInstances::linkAll();
+            LateLinks::linkAll();
             connectCompany(dmCon->conZub);
             createDocuments(dmCon->conZub);
             wAwbUnDoc->show();

@@ -4,12 +4,13 @@
 #include <QHeaderView>
 #include <QShowEvent>
 
-#include "app/ApplicationInstances.h"
 #include "awb/u_dmAWB.h"
 #include "common/u_mFilterDs.h"
+#include "documents/DocumentChecks.h"
 #include "platform/core/AppError.h"
 #include "platform/core/DocumentKey.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/ui/LateLinks.h"
 #include "platform/ui/LinkGridToDataSource.h"
 #include "platform/ui/ShowModal.h"
 #include "shipment/u_wAwbDpdTrimite.h"
@@ -64,7 +65,7 @@ TwAwbMultiDoc::TwAwbMultiDoc(QWidget *parent)
     connectButton(ui->ButtonGenAwbDPD, this, &TwAwbMultiDoc::ButtonGenAwbDPDClick);
     connectButton(ui->ButtonGenAwbSMD, this, &TwAwbMultiDoc::ButtonGenAwbSMDClick);
     connectButton(ui->ButtonGenAwbNEMO, this, &TwAwbMultiDoc::ButtonGenAwbNEMOClick);
-    ApplicationInstances::linkWhenAllExist([this] { linkDataSources(); });
+    LateLinks::whenAllExist([this] { linkDataSources(); });
 }
 
 TwAwbMultiDoc::~TwAwbMultiDoc()
@@ -105,7 +106,7 @@ void TwAwbMultiDoc::ButtonFilterClick()
                         ui->LabelFilterF);
 }
 
-QString TwAwbMultiDoc::tickedDocumentKeys(const std::function<void(const DocumentKey &key)> &eachTicked)
+QList<DocumentKey> TwAwbMultiDoc::tickedDocuments()
 {
     PgQuery &list = dmAWB->dsDocFaraAwb;
     if (!list.isActive())
@@ -117,15 +118,11 @@ QString TwAwbMultiDoc::tickedDocumentKeys(const std::function<void(const Documen
     // The rows as the list shows them: in its order, without those the filter hides.
     QList<DocumentKey> keys;
     for (int row = 0; row < list.recordCount(); ++row) {
-        if (!list.value(row, selected).toBool())
-            continue;
-        const DocumentKey key{list.value(row, dataDoc).toDate(), list.value(row, tipDoc).toString(),
-                              list.value(row, nrDoc).toString()};
-        keys.append(key);
-        if (eachTicked)
-            eachTicked(key);
+        if (list.value(row, selected).toBool())
+            keys.append({list.value(row, dataDoc).toDate(), list.value(row, tipDoc).toString(),
+                         list.value(row, nrDoc).toString()});
     }
-    return documentKeyArray(keys);
+    return keys;
 }
 
 TwAwbMultiDoc::ShipmentTotals TwAwbMultiDoc::shipmentTotals(const QString &documentKeys)
@@ -143,8 +140,15 @@ TwAwbMultiDoc::ShipmentTotals TwAwbMultiDoc::shipmentTotals(const QString &docum
 
 TwAwbMultiDoc::Issue TwAwbMultiDoc::prepareIssue(const std::function<void(const DocumentKey &key)> &eachTicked)
 {
+    const QList<DocumentKey> ticked = tickedDocuments();
+    // The list also offers documents that the single-document list refuses (cancelled, or
+    // invoices made from a service report or a delivery note): none of them may reach an AWB.
+    refuseDocumentsBarredFromAwb(ticked);
+    if (eachTicked)
+        for (const DocumentKey &key : ticked)
+            eachTicked(key);
     Issue issue;
-    issue.documentKeys = tickedDocumentKeys(eachTicked);
+    issue.documentKeys = documentKeyArray(ticked);
     issue.totals = shipmentTotals(issue.documentKeys);
     return issue;
 }

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QList>
+
 #include "platform/ui/Form.h"
 
 class LinkGridToDataSource;
@@ -60,9 +62,10 @@ private:
     };
 
     // The key array of the ticked rows that pass the filter, in the list's order, and the
-    // totals the database computes for it; eachTicked sees every ticked row on the way.
+    // totals the database computes for it, once every ticked document has passed the
+    // document checks; eachTicked then sees every ticked row in that order.
     Issue prepareIssue(const std::function<void(const DocumentKey &key)> &eachTicked = {});
-    QString tickedDocumentKeys(const std::function<void(const DocumentKey &key)> &eachTicked);
+    QList<DocumentKey> tickedDocuments();
     ShipmentTotals shipmentTotals(const QString &documentKeys);
     void showShipmentForm(Form *form);
     void issueClosed(int modalResult);

@@ -6,6 +6,7 @@
 #include "awb/u_dmAWB.h"
 #include "awb/u_fmxProcAWB.h"
 #include "common/u_mFilterDs.h"
+#include "documents/DocumentChecks.h"
 #include "documents/FanCourierTotals.h"
 #include "login/u_dmCon.h"
 #include "platform/core/AppError.h"
@@ -25,13 +26,6 @@ namespace
     const QString kDpd = QStringLiteral("DPD");
     const QString kSameDay = QStringLiteral("SameDay");
     const QString kNemo = QStringLiteral("NemoExpres");
-
-    const QString kVerifDocCreare = QStringLiteral(
-        "select data_doc_sursa as data_doc,tip_doc_sursa as tip_doc,nr_doc_sursa as nr_doc from doc_creare "
-        "where data_doc=:pdata_doc and tip_doc=:ptip_doc and nr_doc=:pnr_doc  and tip_doc_sursa='AVZ_C'");
-    const QString kVerifTipDocInitial = QStringLiteral(
-        "select distinct data_doc,tip_doc,nr_doc  from doc_poz  where data_doc=:pdata_doc and tip_doc=:ptip_doc "
-        "and nr_doc=:pnr_doc and tip_doc_initial='AVZ_C'");
 
     void declareReadOnlyFields(PgQuery &query, const QStringList &names)
     {
@@ -161,27 +155,16 @@ void TwAwbUnDoc::verificaDocument()
 {
     if (dsDoc.isEmpty())
         throw AppError(QStringLiteral("Apasati butonul \"Cauta\"."));
-    if (!dsDoc.field(QStringLiteral("data_anulare")).isNull())
-        throw AppError(QStringLiteral("Document anulat, nu se trimite AWB!"));
-    if (dsDoc.field(QStringLiteral("tip_doc")).asString() != QLatin1String("FactCI"))
-        return;
-    if (dsDoc.field(QStringLiteral("tip_doc_baza")).asString() == QLatin1String("RepServ"))
-        throw AppError(QStringLiteral("Nu se admite emitere AWB! Factura este generata din RepServ (tip_doc_baza)"));
+    const QString refusal = awbRefusal(currentDocument(), {!dsDoc.field(QStringLiteral("data_anulare")).isNull(),
+                                                           dsDoc.field(QStringLiteral("tip_doc_baza")).asString()});
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
+}
 
-    PgQuery &verif = dmAWB->dsVerifFactGenerata;
-    const auto runVerif = [this, &verif](const QString &statement) {
-        verif.close();
-        verif.setSql(statement);
-        verif.setParam(QStringLiteral("pdata_doc"), dsDoc.field(QStringLiteral("data_doc")).asDate());
-        verif.setParam(QStringLiteral("ptip_doc"), dsDoc.field(QStringLiteral("tip_doc")).asString());
-        verif.setParam(QStringLiteral("pnr_doc"), dsDoc.field(QStringLiteral("nr_doc")).asString());
-        verif.open();
-        return !verif.isEmpty();
-    };
-    if (runVerif(kVerifDocCreare))
-        throw AppError(QStringLiteral("Nu se admite AWB! Factura este generata din AVZ_C (doc_creare)"));
-    if (runVerif(kVerifTipDocInitial))
-        throw AppError(QStringLiteral("Nu se admite AWB! Factura este generata din AVZ_C (tip_doc_initial)"));
+DocumentKey TwAwbUnDoc::currentDocument()
+{
+    return {dsDoc.field(QStringLiteral("data_doc")).asDate(), dsDoc.field(QStringLiteral("tip_doc")).asString(),
+            dsDoc.field(QStringLiteral("nr_doc")).asString()};
 }
 
 QString TwAwbUnDoc::nrDocBaza()
@@ -224,9 +207,7 @@ void TwAwbUnDoc::wAwbTrimiteClosed(int modalResult)
 TwAwbUnDoc::ShipmentTotals TwAwbUnDoc::totalsOfCurrentDocument(bool withContents)
 {
     ShipmentTotals totals;
-    totals.documente = documentKeyArray({{dsDoc.field(QStringLiteral("data_doc")).asDate(),
-                                          dsDoc.field(QStringLiteral("tip_doc")).asString(),
-                                          dsDoc.field(QStringLiteral("nr_doc")).asString()}});
+    totals.documente = documentKeyArray({currentDocument()});
     PgStoredProc &info = dmAWB->o_awb_multi_doc_get_info_curier;
     info.setParam(QStringLiteral("pJson"), totals.documente);
     info.execute();

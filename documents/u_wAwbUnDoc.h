@@ -5,6 +5,7 @@
 #include "platform/db/PgQuery.h"
 #include "platform/ui/Form.h"
 
+struct DocumentKey;
 struct FanCourierPositions;
 class LinkGridToDataSource;
 class QShowEvent;
@@ -59,6 +60,7 @@ private:
     };
 
     void verificaDocument();
+    DocumentKey currentDocument();
     ShipmentTotals totalsOfCurrentDocument(bool withContents);
     QString nrDocBaza();
     void wAwbTrimiteClosed(int modalResult);

@@ -807,8 +807,12 @@ private slots:
         search(wAwbMultiDoc, "ButtonCauta", QDate::currentDate().addDays(-1));
         QAbstractItemModel *documents = grid(wAwbMultiDoc, "Grid1")->model();
         const int shown = documents->rowCount();
-        QVERIFY(shown >= 2);
-        for (int row = 0; row < 2; ++row)
+        // Two delivery notes; the list also offers FC-2008, an invoice made from a delivery
+        // note, which the document checks keep from any AWB.
+        const QStringList numbers = gridColumn(grid(wAwbMultiDoc, "Grid1"), QStringLiteral("nr_doc"));
+        const QList<int> ticked{int(numbers.indexOf(QStringLiteral("AV-1008"))), int(numbers.indexOf(QStringLiteral("AV-1009")))};
+        QVERIFY2(!ticked.contains(-1), qPrintable(numbers.join(u',')));
+        for (int row : ticked)
             QVERIFY(documents->setData(documents->index(row, 0), Qt::Checked, Qt::CheckStateRole));
         couriersFail(Courier(mode));
         press(wAwbMultiDoc, qPrintable(button));
@@ -826,7 +830,8 @@ private slots:
         QCOMPARE(awbRows(), demoAwbs);
         escapeEverything();
         QCOMPARE(documents->rowCount(), shown);
-        QCOMPARE(documents->data(documents->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        for (int row : ticked)
+            QCOMPARE(documents->data(documents->index(row, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
 
         if (mode != int(Courier::Refused))
             return;

@@ -1,5 +1,6 @@
 #include "tests/documents/MultiDocSession.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "app/ApplicationInstances.h"
 #include "app/startup.h"
 #include "app/u_wZubAwbMenu.h"
+#include "common/u_mFilterDs.h"
 #include "documents/u_wAwbMultiDoc.h"
 #include "login/ApplicationTitle.h"
 #include "login/u_mLogin.h"
@@ -181,4 +183,34 @@ QStringList MultiDocSession::tickedNumbers() const
         if (model()->index(r, selected).data(Qt::CheckStateRole).toInt() == Qt::Checked)
             numbers << model()->index(r, nr).data().toString();
     return numbers;
+}
+
+namespace
+{
+    void openFilterWindow()
+    {
+        wAwbMultiDoc->activateWindow();
+        if (!QTest::qWaitForWindowActive(wAwbMultiDoc))
+            qFatal("the multi-document list did not become active");
+        QTest::mouseClick(wAwbMultiDoc->findChild<QPushButton *>(QStringLiteral("ButtonFilter")), Qt::LeftButton);
+        if (!QTest::qWaitForWindowActive(mFilterDs))
+            qFatal("the filter window did not open");
+    }
+}
+
+void MultiDocSession::clearFilter()
+{
+    openFilterWindow();
+    QTest::mouseClick(findControl<QPushButton>(mFilterDs, "ButtonFilterClear"), Qt::LeftButton);
+    mFilterDs->hide();
+}
+
+void MultiDocSession::filterPartner(const QString &text)
+{
+    clearFilter();
+    openFilterWindow();
+    auto *combo = findControl<QComboBox>(mFilterDs, "ComboBoxFilter");
+    combo->setCurrentIndex(combo->findText(QStringLiteral("partener")));
+    QTest::keyClicks(findControl<QLineEdit>(mFilterDs, "EditFilter"), text);
+    mFilterDs->hide();
 }

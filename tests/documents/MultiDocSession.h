@@ -48,6 +48,10 @@ public:
     QStringList tickedNumbers() const;
     // The grid's column of a header.
     int column(const QString &header) const;
+    // Filters the list on its partner column through the filter window, as the operator
+    // does, and closes the window; clearFilter() takes the filter off again.
+    void filterPartner(const QString &text);
+    void clearFilter();
 
 private:
     std::unique_ptr<TestHome> m_home;

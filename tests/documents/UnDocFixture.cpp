@@ -18,6 +18,7 @@
 #include "shipment/u_wLocalitatiFan.h"
 #include "shipment/u_wObservatii.h"
 #include "shipment/u_wTipPlata.h"
+#include "platform/ui/LateLinks.h"
 #include "platform/ui/LinkGridToDataSource.h"
 #include "tests/documents/GridRows.h"
 
@@ -36,7 +37,7 @@ UnDocFixture::UnDocFixture()
     ApplicationInstances::create(wLocalitatiFan);
     ApplicationInstances::create(wAwbSamedayTrimite);
     ApplicationInstances::create(wAwbNemoTrimite);
-    ApplicationInstances::linkAll();
+    LateLinks::linkAll();
 }
 
 UnDocFixture::~UnDocFixture()

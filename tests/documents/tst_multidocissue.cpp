@@ -1,6 +1,5 @@
 #include <memory>
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +8,6 @@
 #include <QUrl>
 
 #include "awb/u_dmAWB.h"
-#include "common/u_mFilterDs.h"
 #include "documents/u_wAwbMultiDoc.h"
 #include "platform/db/PgSQL.h"
 #include "platform/ui/LinkGridToDataSource.h"
@@ -145,32 +143,6 @@ private:
         QCOMPARE(s->shownNumbers(), (QStringList{"A1", "A2", "A3", "B1", "B2"}));
     }
 
-    void openFilterWindow()
-    {
-        wAwbMultiDoc->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(wAwbMultiDoc));
-        s->click(QStringLiteral("ButtonFilter"));
-        QVERIFY(QTest::qWaitForWindowActive(mFilterDs));
-    }
-
-    void clearFilter()
-    {
-        openFilterWindow();
-        QTest::mouseClick(findControl<QPushButton>(mFilterDs, "ButtonFilterClear"), Qt::LeftButton);
-        mFilterDs->hide();
-    }
-
-    // Filters the list on its partner column through the filter window.
-    void filterPartner(const QString &text)
-    {
-        clearFilter();
-        openFilterWindow();
-        auto *combo = findControl<QComboBox>(mFilterDs, "ComboBoxFilter");
-        combo->setCurrentIndex(combo->findText(QStringLiteral("partener")));
-        QTest::keyClicks(findControl<QLineEdit>(mFilterDs, "EditFilter"), text);
-        mFilterDs->hide();
-    }
-
     QString sentKeys() const
     {
         return dmAWB->o_awb_multi_doc_get_info_curier.param(QStringLiteral("pJson")).asString();
@@ -230,7 +202,7 @@ private slots:
             if (form->isVisible())
                 form->reject();
         if (dmAWB->dsDocFaraAwb.isActive())
-            clearFilter();
+            s->clearFilter();
     }
 
     void issueWithEachCourier_data()
@@ -249,7 +221,7 @@ private slots:
         const Courier c = courier(firma);
         addDocuments();
         search();
-        filterPartner(QStringLiteral("Alfa"));
+        s->filterPartner(QStringLiteral("Alfa"));
         QCOMPARE(s->shownNumbers(), (QStringList{"A1", "A2", "A3"}));
         // A fourth Alfa document, added after the search, shows only after the issue's refresh.
         s->addDoc(m_day, QStringLiteral("FactCI"), QStringLiteral("A4"), QStringLiteral("Alfa SRL"));
@@ -310,7 +282,7 @@ private slots:
         QCOMPARE(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("dd.MM.yyyy"));
         for (const QString &nr : {QStringLiteral("B1"), slashQuote, diacritic})
             s->toggle(nr);
-        filterPartner(QStringLiteral("Alfa"));
+        s->filterPartner(QStringLiteral("Alfa"));
         QCOMPARE(s->tickedNumbers(), (QStringList{diacritic, slashQuote}));
 
         const QString expected = QStringLiteral("[{\"dataDoc\":\"%1\",\"tipDoc\":\"FactCI\",\"nrDoc\":\"Ș-Ă2\"},"
@@ -335,7 +307,7 @@ private slots:
         QCOMPARE(s->shownNumbers(), QStringList{"A9"});
 
         // The hidden row kept its tick until this reading of the list, which clears it.
-        clearFilter();
+        s->clearFilter();
         QCOMPARE(s->shownNumbers(), (QStringList{"A9", "B1"}));
         QVERIFY(s->tickedNumbers().isEmpty());
     }
@@ -383,7 +355,7 @@ private slots:
         addDocuments();
         search();
         s->toggle(QStringLiteral("A2"));
-        for (const QString firma : {"Fan Courier", "DPD", "SameDay", "NemoExpres"}) {
+        for (const char *firma : {"Fan Courier", "DPD", "SameDay", "NemoExpres"}) {
             s->dialogs.clear();
             s->click(courier(firma).issueButton);
             QCOMPARE(s->dialogs.errors.size(), 1);

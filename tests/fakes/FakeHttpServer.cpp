@@ -166,8 +166,13 @@ FakeHttpServer::FakeHttpServer(Scheme scheme, int port)
         r.body = QByteArray::fromStdString(req.body);
         const FakeReply reply = dispatch(r);
         res.status = reply.status;
-        for (const auto &[name, value] : reply.headers)
+        for (const auto &[name, value] : reply.headers) {
             res.set_header(name.toStdString(), value.toStdString());
+            // A body the test encoded itself goes out as given: the library compresses only
+            // for a client that accepts compressed bodies.
+            if (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0)
+                const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
+        }
         if (!reply.body.isEmpty() || reply.status != 204)
             res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
     };
@@ -346,4 +351,27 @@ SilentServer::~SilentServer()
 QString SilentServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+UnansweredPort::UnansweredPort()
+{
+    m_socket = boundSocket(m_port);
+    // A backlog of 0 holds one finished connection; while it waits there, SYNs are dropped.
+    if (::listen(m_socket, 0) != 0)
+        socketFailed("listen", m_socket);
+    m_queued = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(quint16(m_port));
+    if (m_queued < 0 || ::connect(m_queued, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+        ::close(m_socket);
+        socketFailed("connect", m_queued);
+    }
+}
+
+UnansweredPort::~UnansweredPort()
+{
+    ::close(m_queued);
+    ::close(m_socket);
 }

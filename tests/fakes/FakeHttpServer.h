@@ -61,6 +61,9 @@ struct FakeReply
     int status = 200;
     QByteArray contentType = "text/plain";
     QByteArray body;
+    // Sent besides Content-Type and Content-Length. With a Content-Encoding among them the
+    // body goes exactly as given (the test encoded it); otherwise the library may compress
+    // a text body for a client that accepts it.
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 
@@ -133,5 +136,23 @@ public:
 
 private:
     int m_socket = -1;
+    int m_port = 0;
+};
+
+// A loopback port whose connections never complete: its listen queue is full and nobody
+// takes from it, so the kernel drops every further connection attempt unanswered, as a
+// firewall that drops packets does. A request to it waits for its connect time-out.
+class UnansweredPort
+{
+public:
+    UnansweredPort();
+    ~UnansweredPort();
+    UnansweredPort(const UnansweredPort &) = delete;
+    UnansweredPort &operator=(const UnansweredPort &) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_queued = -1;  // the connection that fills the queue
     int m_port = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "app/ApplicationInstances.h"
 #include "common/u_mFilterDs.h"
+#include "platform/ui/LateLinks.h"
 #include "shipment/u_wAwbFanCourierTrimite.h"
 #include "shipment/u_wAwbTrimite.h"
 #include "shipment/u_wEuBanca.h"
@@ -25,7 +26,7 @@ FanFixture::FanFixture()
     ApplicationInstances::create(wObservatii);
     ApplicationInstances::create(mFilterDs);
     ApplicationInstances::create(wLocalitatiFan);
-    ApplicationInstances::linkAll();
+    LateLinks::linkAll();
 }
 
 void FanFixture::seedLookups()
