@@ -80,7 +80,14 @@ CurlSession::CurlSession()
     // HTTP/1.1 only: an HTTP/2 reply has no reason phrase, and errors quote the status line.
     curl_easy_setopt(m_curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     setTimeouts(HttpTimeouts());
-    const QByteArray pem = trustedCertificates(m_curl);
+    QByteArray pem;
+    try {
+        pem = trustedCertificates(m_curl);
+    } catch (...) {
+        // a constructor that throws runs no destructor
+        curl_easy_cleanup(m_curl);
+        throw;
+    }
     if (!pem.isEmpty()) {
         curl_blob blob{const_cast<char *>(pem.constData()), size_t(pem.size()), CURL_BLOB_COPY};
         curl_easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob);

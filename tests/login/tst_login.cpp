@@ -619,7 +619,7 @@ private slots:
     {
         const DeploymentSettings saved = DeploymentSettings::current();
         DeploymentSettings unnamed = saved;
-        unnamed.dbCaBundle.clear();
+        unnamed.dbCaBundle = QString();
         DeploymentSettings::setCurrent(unnamed);
         attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
         DeploymentSettings::setCurrent(saved);
