@@ -5,7 +5,7 @@
 #include "platform/db/PgConnection.h"
 #include "platform/db/PgSQL.h"
 #include "tests/support/ErrorOf.h"
-#include "tests/support/SilentPort.h"
+#include "tests/support/LoopbackPorts.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestFixture.h"
 
@@ -60,20 +60,19 @@ private slots:
     void silentServerGivesUp()
     {
         QFETCH(bool, queueFull);
-        const SilentPort silent(queueFull);
-        const QString error = errorAtPort(silent.port());
+        const SilentServer accepting;
+        const UnansweredPort unanswered;
+        const int port = queueFull ? unanswered.port() : accepting.port();
+        const QString error = errorAtPort(port);
         QCOMPARE(error, QStringLiteral("The database server \"127.0.0.1\", port %1, database \"%2\" did not answer within 0.3 s")
-                            .arg(silent.port())
+                            .arg(port)
                             .arg(m_db->companyDb()));
     }
 
     // A port where nothing listens answers at once: the driver's message, not a time-out.
     void refusedConnectionKeepsTheDriversMessage()
     {
-        const int port = [] {
-            const SilentPort closed(false);
-            return closed.port();
-        }();
+        const int port = refusedPort();
         const QString error = errorAtPort(port);
         QVERIFY2(error.contains(QStringLiteral("Connection refused")), qPrintable(error));
         QVERIFY2(!error.contains(QStringLiteral("did not answer")), qPrintable(error));

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "tests/support/LoopbackPorts.h"
+
 namespace httplib { class Server; }
 
 // One part of a multipart/form-data body, as it came.
@@ -121,38 +123,3 @@ private:
     QList<QByteArray> m_alpnOffered;
 };
 
-// A loopback port on which nothing listens (a connection is refused).
-int refusedPort();
-
-// A loopback server that accepts connections and never answers; FakeServerError when it
-// cannot listen.
-class SilentServer
-{
-public:
-    SilentServer();
-    ~SilentServer();
-    QString baseUrl() const;
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-};
-
-// A loopback port whose connections never complete: its listen queue is full and nobody
-// takes from it, so the kernel drops every further connection attempt unanswered, as a
-// firewall that drops packets does. A request to it waits for its connect time-out.
-class UnansweredPort
-{
-public:
-    UnansweredPort();
-    ~UnansweredPort();
-    UnansweredPort(const UnansweredPort &) = delete;
-    UnansweredPort &operator=(const UnansweredPort &) = delete;
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_queued = -1;  // the connection that fills the queue
-    int m_port = 0;
-};

@@ -27,7 +27,7 @@
 #include "tests/login/TlsPostgresPort.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/SilentPort.h"
+#include "tests/support/LoopbackPorts.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestHome.h"
@@ -487,7 +487,7 @@ private slots:
     void silentServerEndsTheAttempt()
     {
         QFETCH(bool, directory);
-        const SilentPort silent(false);
+        const SilentServer silent;
         PgConnection &connection = directory ? dmCon->conZubMob : dmCon->conZub;
         const int savedPort = dmCon->conZubMob.port();
         connection.setConnectTimeout(std::chrono::milliseconds(300));
