@@ -219,11 +219,9 @@ namespace
         const QUrl url(value, QUrl::StrictMode);
         const bool good = !holdsBlankOrControl(value) && url.isValid()
                           && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
-                          && !url.host().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty()
-                          && !value.endsWith(u'/');
+                          && !url.host().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
         return good ? QString()
-                    : quoted(value) + QStringLiteral(" is not an https or http address without a \"/\" at its end, such as "
-                                                     "https://fancourier.example.ro");
+                    : quoted(value) + QStringLiteral(" is not an https or http address, such as https://fancourier.example.ro");
     }
 
     // An optional file; empty names none.
@@ -290,6 +288,13 @@ DeploymentSettings DeploymentSettings::load(const QString &filePath)
     const QString services = QStringLiteral("services");
     s.soundHost = file.required(services, QStringLiteral("soundHost"), hostWithPortProblem);
     s.fanCourierBase = file.required(services, QStringLiteral("fanCourierBase"), serviceAddressProblem);
+    // Paths are appended with their own "/": a base written with one at its end means the same.
+    if (!s.fanCourierBase.isRefused()) {
+        QString base = s.fanCourierBase.value();
+        while (base.endsWith(u'/'))
+            base.chop(1);
+        s.fanCourierBase = base;
+    }
     s.caBundle = file.optional(services, QStringLiteral("caBundle"), QString(), readableFileProblem);
     s.dbCaBundle = file.optional(services, QStringLiteral("dbCaBundle"), QString(), readableFileProblem);
     s.codePage = file.optional(QStringLiteral("files"), QStringLiteral("codePage"), QStringLiteral("WINDOWS-1250"), codePageProblem);

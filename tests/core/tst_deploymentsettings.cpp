@@ -147,8 +147,8 @@ private slots:
         const QString notPort = QStringLiteral(" is not a port number from 1 to 65535 (settings file %1)");
         const QString notHost = QStringLiteral(" is not a host name or address with an optional port, such as "
                                                "sounds.example.ro or 10.0.0.5:8443 (settings file %1)");
-        const QString notAddress = QStringLiteral(" is not an https or http address without a \"/\" at its end, such as "
-                                                  "https://fancourier.example.ro (settings file %1)");
+        const QString notAddress = QStringLiteral(" is not an https or http address, such as https://fancourier.example.ro "
+                                                  "(settings file %1)");
         const QString notAscii = QStringLiteral(" does not keep ASCII characters apart from the others, as the program's "
                                                 "text files need (WINDOWS-1250, ISO-8859-2 or UTF-8 do) (settings file %1)");
 
@@ -190,9 +190,6 @@ private slots:
         QTest::newRow("FanCourier address of another scheme") << "services/fanCourierBase=ftp://fancourier.example.ro"
                                                               << "services/fanCourierBase"
                                                               << "[services] fanCourierBase \"ftp://fancourier.example.ro\"" + notAddress;
-        QTest::newRow("FanCourier address ending in a slash") << "services/fanCourierBase=https://fancourier.example.ro/"
-                                                              << "services/fanCourierBase"
-                                                              << "[services] fanCourierBase \"https://fancourier.example.ro/\"" + notAddress;
         QTest::newRow("FanCourier address with a query") << "services/fanCourierBase=https://fancourier.example.ro?a=1"
                                                          << "services/fanCourierBase"
                                                          << "[services] fanCourierBase \"https://fancourier.example.ro?a=1\"" + notAddress;
@@ -262,6 +259,8 @@ private slots:
         QTest::newRow("sound host IPv6") << "services/soundHost=[::1]:8443" << "services/soundHost" << "[::1]:8443";
         QTest::newRow("FanCourier address with a path") << "services/fanCourierBase=https://127.0.0.1:8443/fancourier"
                                                         << "services/fanCourierBase" << "https://127.0.0.1:8443/fancourier";
+        QTest::newRow("FanCourier address ending in a slash") << "services/fanCourierBase=https://127.0.0.1:8443/fancourier/"
+                                                              << "services/fanCourierBase" << "https://127.0.0.1:8443/fancourier";
         QTest::newRow("FanCourier address over http") << "services/fanCourierBase=http://fancourier.lan" << "services/fanCourierBase"
                                                       << "http://fancourier.lan";
         QTest::newRow("CA bundle empty") << "services/caBundle=" << "services/caBundle" << "";
