@@ -65,7 +65,7 @@ TwAwbUnDoc::TwAwbUnDoc(QWidget *parent)
     for (const char *name : {"data_doc", "tip_doc", "nr_doc", "doc_id"})
         dsDoc.setFieldRequired(QString::fromLatin1(name), true);
     dsDoc.setOnFilterRecord([this](PgQuery *dataSet, bool &accept) { dsDocFilterRecord(dataSet, accept); });
-    // The operator works in both lists: a re-read stays on his document and his AWB.
+    // The operator works in both lists: a re-read stays on the same document and AWB.
     dsDoc.setKeyFields({QStringLiteral("data_doc"), QStringLiteral("tip_doc"), QStringLiteral("nr_doc")});
     dsDoc.setKeepsPlace(true);
 

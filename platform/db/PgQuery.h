@@ -54,7 +54,7 @@ public:
     void openOrRefresh();
     bool isActive() const { return m_active; }
 
-    // A list the operator works in keeps his place when it is read again with the parameters
+    // A list the operator works in keeps its place when it is read again with the parameters
     // of its last reading: the record that was current stays current while it is still listed,
     // otherwise the nearest remaining row takes its place (see RowPlace). Records are known by
     // the key fields, or by all their fetched values when no key is declared. A reading with
