@@ -10,6 +10,7 @@
 #include "login/u_dmCon.h"
 #include "login/u_mLogin.h"
 #include "platform/ui/LateLinks.h"
+#include "platform/ui/WaitCursor.h"
 #include "reportws/ZubWebReportService.h"
 #include "shipment/u_wAwbDpdTrimite.h"
 #include "shipment/u_wAwbFanCourierTrimite.h"
@@ -29,6 +30,9 @@ void registerUnits()
 
 void createApplicationInstances()
 {
+    // Every request to a courier or the sound host shows that the program waits for it.
+    WaitCursor::install();
+
     ApplicationInstances::create(wZubAwbMenu);
     ApplicationInstances::create(mLogin);
     ApplicationInstances::create(dmCon);

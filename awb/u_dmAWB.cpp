@@ -89,6 +89,9 @@ TdmAWB::TdmAWB(QObject *parent)
                             "partener_punct_lucru", "magazie_punct_lucru", "data_cmdc", "tip_cmdc", "nr_cmdc"});
     required(dsDocFaraAwb, {"data_doc", "tip_doc", "nr_doc", "eu_punct_lucru", "magazie_punct_lucru", "doc_id"});
     dsDocFaraAwb.setOnFilterRecord([this](PgQuery *dataSet, bool &accept) { dsDocFaraAwbFilterRecord(dataSet, accept); });
+    // The operator ticks in this list: after an issue it stays on the same document, or the nearest one left.
+    dsDocFaraAwb.setKeyFields({QStringLiteral("data_doc"), QStringLiteral("tip_doc"), QStringLiteral("nr_doc")});
+    dsDocFaraAwb.setKeepsPlace(true);
 
     o_awb_multi_doc_get_info_curier.setConnection(conZub);
     o_awb_multi_doc_get_info_curier.setSql(QStringLiteral("SELECT * FROM o_awb_multi_doc_get_info_curier(:pjson)"));

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QThread>
 
+#include "awb/FanCourierImportLine.h"
 #include "awb/u_dmAWB.h"
 #include "platform/core/AppError.h"
 #include "platform/core/DeploymentSettings.h"
@@ -16,7 +17,7 @@ namespace
 {
     QString fanCourierBase()
     {
-        return DeploymentSettings::current().fanCourierBase;
+        return DeploymentSettings::current().fanCourierBase.value();
     }
 
     // Standard Base64 broken into lines of 76 characters separated by CR LF.
@@ -93,9 +94,7 @@ namespace
 
 QString TfmxProcAWB::fncZUBsirCSV(const QString &pSir)
 {
-    QString quoted = pSir;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    return fanCourierCsvField(pSir, DeploymentSettings::current().codePage.value());
 }
 
 QString TfmxProcAWB::fncFanCourierScrieAWB(
@@ -119,9 +118,6 @@ QString TfmxProcAWB::fncFanCourierScrieAWB(
                              localitate, pStrada, pNr, pCodPostal, pBloc, pScara, pEtaj, pApartament,
                              pInaltimePachet, pLatimePachet, pLungimePachet, pRestituire, pCentruCost, pOptiuni,
                              pPacking, pDatePersonale};
-    QStringList quoted;
-    for (const QString &field : fields)
-        quoted.append(fncZUBsirCSV(field));
 
     // A new file per call: two calls within one millisecond would otherwise share a name.
     QString fileName;
@@ -133,7 +129,7 @@ QString TfmxProcAWB::fncFanCourierScrieAWB(
     } while (fileName == m_lastImportFile);
     m_lastImportFile = fileName;
     const QString filePath = homeFilePath(fileName);
-    writeTextLines(filePath, {QString(29, u','), quoted.join(u',')});
+    writeTextLines(filePath, fanCourierImportLines(fields, DeploymentSettings::current().codePage.value()));
 
     QpMultipartForm form = accountForm(AccountOrder::ClientThenPass, pClientID, pUserName, pUserPass);
     form.addFile(QStringLiteral("fisier"), filePath, QpMultipartForm::contentTypeFor(fileName));
@@ -143,9 +139,12 @@ QString TfmxProcAWB::fncFanCourierScrieAWB(
 QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const QString &pUserName,
                                                 const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
 {
+    // the fixed address is read before the request: a bad setting sends nothing
+    const QString base = fanCourierBase();
     const QString page = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL, QStringLiteral("/view_awb_integrat.php"), httpTimeouts).text();
     const QString filePath = homeFilePath(QStringLiteral("awb.html"));
-    writeTextLines(filePath, {rewriteLabelLinks(page, fanCourierBase())});
+    // A character the code page lacks stays that character, as a character reference.
+    writeTextLines(filePath, {rewriteLabelLinks(page, base)}, Unmappable::HtmlReference);
     return filePath;
 }
 

@@ -2,14 +2,7 @@
 
 #include <cmath>
 
-namespace
-{
-    // A double as its 15 significant digits: what was meant, without the binary noise.
-    double significant15(double value)
-    {
-        return QString::number(value, 'g', 15).toDouble();
-    }
-}
+#include "platform/core/NumberText.h"
 
 void FanCourierPositions::add(qlonglong scv, double weight, double cashOnDelivery, const QString &shortName)
 {

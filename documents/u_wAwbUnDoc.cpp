@@ -65,6 +65,9 @@ TwAwbUnDoc::TwAwbUnDoc(QWidget *parent)
     for (const char *name : {"data_doc", "tip_doc", "nr_doc", "doc_id"})
         dsDoc.setFieldRequired(QString::fromLatin1(name), true);
     dsDoc.setOnFilterRecord([this](PgQuery *dataSet, bool &accept) { dsDocFilterRecord(dataSet, accept); });
+    // The operator works in both lists: a re-read stays on the same document and AWB.
+    dsDoc.setKeyFields({QStringLiteral("data_doc"), QStringLiteral("tip_doc"), QStringLiteral("nr_doc")});
+    dsDoc.setKeepsPlace(true);
 
     dsViewAwb.setObjectName(QStringLiteral("dsViewAwb"));
     dsViewAwb.setConnection(&dmCon->conZub);
@@ -75,7 +78,9 @@ TwAwbUnDoc::TwAwbUnDoc(QWidget *parent)
                                       "status", "data_status", "val_fara_tva", "data_awb_fact", "data_doc", "tip_doc",
                                       "nr_doc", "client_id", "user_name", "user_pass", "protocol_transmisie",
                                       "adresa_ip"});
-    const QStringList key{QStringLiteral("data_doc"), QStringLiteral("tip_doc"), QStringLiteral("nr_doc")};
+    dsViewAwb.setKeyFields({QStringLiteral("awb"), QStringLiteral("firma_curier")});
+    dsViewAwb.setKeepsPlace(true);
+    const QStringList key = dsDoc.keyFields();
     dsViewAwb.setMasterSource(&dsDoc, key, key);
 
     LinkGridToDataSourceBindSourceDB1 = new LinkGridToDataSource(

@@ -1,5 +1,6 @@
 #include "login/u_dmCon.h"
 
+#include "platform/core/AppError.h"
 #include "platform/core/DeploymentSettings.h"
 
 TdmCon *dmCon = nullptr;
@@ -8,11 +9,17 @@ namespace
 {
     void configure(PgConnection &connection, const ConnectionSettings &settings)
     {
-        connection.setServer(settings.server);
-        connection.setPort(settings.port);
-        connection.setDatabase(settings.database);
-        connection.setUserName(settings.user);
-        connection.setPassword(settings.password);
+        // all read before any is set: a refused entry leaves the connection as it was
+        const QString server = settings.server.value();
+        const int port = settings.port.value();
+        const QString database = settings.database.value();
+        const QString user = settings.user.value();
+        const QString password = settings.password.value();
+        connection.setServer(server);
+        connection.setPort(port);
+        connection.setDatabase(database);
+        connection.setUserName(user);
+        connection.setPassword(password);
     }
 
     void defineQuery(PgQuery &query, const char *name, PgConnection *connection, const QString &sql)
@@ -27,10 +34,11 @@ TdmCon::TdmCon(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("dmCon"));
-    const DeploymentSettings &settings = DeploymentSettings::current();
-    configure(conZub, settings.conZub);
-    configure(conZubMob, settings.conZubMob);
-    configure(conZubGen, settings.conZubGen);
+    try {
+        requireDesignTimeSettings();
+    } catch (const AppError &) {
+        // Start-up touches no database: the login, the connections' first use, raises it again.
+    }
 
     defineQuery(dsEmitent, "dsEmitent", &conZub,
                 QStringLiteral("select * from emitent where emitent = :pEmitent and operator_parola = :pP"));
@@ -47,6 +55,17 @@ TdmCon::TdmCon(QObject *parent)
         dsAplicatieMobEmitent.setFieldRequired(QString::fromLatin1(name), true);
 
     DataModuleCreate();
+}
+
+void TdmCon::requireDesignTimeSettings()
+{
+    if (m_designTimeSettings)
+        return;
+    const DeploymentSettings &settings = DeploymentSettings::current();
+    configure(conZub, settings.conZub);
+    configure(conZubMob, settings.conZubMob);
+    configure(conZubGen, settings.conZubGen);
+    m_designTimeSettings = true;
 }
 
 void TdmCon::DataModuleCreate()

@@ -39,6 +39,13 @@ public:
     bool glDaNuEmisCalculator = false;
 
     void DataModuleCreate();
+
+    // Gives the three connections their design-time settings, unless they have them already.
+    // Raises AppError naming the entry when the settings file lacks one or gives it malformed.
+    void requireDesignTimeSettings();
+
+private:
+    bool m_designTimeSettings = false;
 };
 
 extern TdmCon *dmCon;

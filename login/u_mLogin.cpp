@@ -72,12 +72,13 @@ void TmLogin::FormShow()
 
 void TmLogin::fetchMissingSounds()
 {
-    const QString host = DeploymentSettings::current().soundHost;
     for (const char *name : kSoundFiles) {
         const QString fileName = QString::fromLatin1(name);
         const QString path = homeFilePath(fileName);
         if (QFile::exists(path))
             continue;
+        // read only when a file is missing: with all three present the host is never needed
+        const QString host = DeploymentSettings::current().soundHost.value();
         httpGetToFile(QStringLiteral("https://") + host + QStringLiteral("/zubSounds/") + fileName, path);
     }
 }
@@ -89,9 +90,12 @@ void TmLogin::Button1Click()
     LinkControlToField2->writeField();
     dsLogin.saveToFile(homeFilePath(kRememberedFile));
 
+    // The connections' settings are first used here: a bad entry in the settings file stops
+    // the login with a message that names it, before any connection is tried.
+    dmCon->requireDesignTimeSettings();
     // Every connection must be encrypted; with the database servers' CA named, the server must
     // also prove that it is the host the connection names, before any password goes out.
-    const QString dbCa = DeploymentSettings::current().dbCaBundle;
+    const QString dbCa = DeploymentSettings::current().dbCaBundle.value();
     const QString sslMode = dbCa.isEmpty() ? QStringLiteral("require") : QStringLiteral("verify-full");
     for (PgConnection *connection : {&dmCon->conZubMob, &dmCon->conZubGen, &dmCon->conZub}) {
         connection->setSslMode(sslMode);

@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
     cmake make gcc g++ pkg-config                 # build (cmake only recommends make and gcc)
     qt6-base-dev libcurl4-openssl-dev libpq-dev libcpp-httplib-dev libssl-dev libbenchmark-dev
+    zlib1g-dev                                    # the HTTP layer's own decoding of compressed replies
     postgresql openssl ca-certificates            # test and demo database servers, certificates
     locales                                       # locale sources: the code-page test builds ro_RO.UTF-8
     xvfb xauth                                    # the demo without a display

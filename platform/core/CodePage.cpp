@@ -1,5 +1,6 @@
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -143,14 +144,63 @@ namespace
         }
         return converter.convertAll(toUtf32(QStringLiteral("?"))).value_or(QByteArrayLiteral("?"));
     }
+
+    // An HTML numeric character reference ("&#x201C;") for a character the code page does not
+    // hold: the page still shows that very character, and no look-alike "<", "&" or quote
+    // can change the markup around it.
+    QByteArray htmlReference(Converter &converter, const QByteArray &utf32Unit)
+    {
+        char32_t c = QChar::ReplacementCharacter;
+        if (utf32Unit.size() == 4)
+            memcpy(&c, utf32Unit.constData(), 4);
+        const QString reference = QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';';
+        return converter.convertAll(toUtf32(reference)).value_or(reference.toLatin1());
+    }
 }
 
-QByteArray encodeText(const QString &text, const QString &charset)
+QByteArray encodeText(const QString &text, const QString &charset, Unmappable unmappable)
 {
     // UTF-32 input lets a failed character be replaced as one whole unit
     Converter converter(charset.toLatin1(), kUtf32);
     Converter fallback(charset.toLatin1(), kUtf32);
-    return converter.convert(toUtf32(text), 4, [&fallback](const QByteArray &unit) { return lookAlike(fallback, unit); });
+    return converter.convert(toUtf32(text), 4, [&fallback, unmappable](const QByteArray &unit) {
+        return unmappable == Unmappable::HtmlReference ? htmlReference(fallback, unit) : lookAlike(fallback, unit);
+    });
+}
+
+QString textInCodePage(const QString &text, const QString &charset)
+{
+    const QByteArray bytes = encodeText(text, charset);
+    Converter converter(kUtf32, charset.toLatin1());
+    const QByteArray utf32 = converter.convert(bytes, 1, [](const QByteArray &) { return toUtf32(QString(QChar::ReplacementCharacter)); });
+    // Character by character: QString::fromUtf8 and fromUcs4 would take a leading U+FEFF for
+    // a byte-order mark and drop it.
+    QString read;
+    read.reserve(utf32.size() / 4);
+    for (qsizetype i = 0; i + 4 <= utf32.size(); i += 4) {
+        char32_t c = 0;
+        memcpy(&c, utf32.constData() + i, 4);
+        read += QChar::fromUcs4(c);
+    }
+    return read;
+}
+
+bool keepsAsciiApart(const QString &charset)
+{
+    QString ascii;
+    for (char16_t c = 1; c < 0x80; ++c)
+        ascii += QChar(c);
+    if (encodeText(ascii, charset) != ascii.toLatin1() || decodeText(ascii.toLatin1(), charset) != ascii)
+        return false;
+    Converter converter(charset.toLatin1(), kUtf32);
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const std::optional<QByteArray> bytes = converter.convertAll(QByteArray(reinterpret_cast<const char *>(&c), 4));
+        if (bytes && std::any_of(bytes->begin(), bytes->end(), [](char b) { return uchar(b) < 0x80; }))
+            return false;
+    }
+    return true;
 }
 
 QString decodeText(const QByteArray &bytes, const QString &charset)

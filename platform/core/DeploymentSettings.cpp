@@ -1,30 +1,271 @@
 #include "platform/core/DeploymentSettings.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUrl>
+
+#include "platform/core/AppError.h"
+#include "platform/core/CodePage.h"
+
+template<typename T>
+Setting<T>::Setting(T value)
+    : m_value(std::move(value))
+{
+}
+
+template<typename T>
+Setting<T> Setting<T>::refused(const QString &message)
+{
+    Setting setting;
+    setting.m_refusal = message;
+    return setting;
+}
+
+template<typename T>
+const T &Setting<T>::value() const
+{
+    if (!m_refusal.isEmpty())
+        throw AppError(m_refusal);
+    return m_value;
+}
+
+template<typename T>
+Setting<T>::operator const T &() const
+{
+    return value();
+}
+
+template<typename T>
+bool Setting<T>::isRefused() const
+{
+    return !m_refusal.isEmpty();
+}
+
+template<typename T>
+QString Setting<T>::refusal() const
+{
+    return m_refusal;
+}
+
+template class Setting<QString>;
+template class Setting<int>;
 
 namespace
 {
+    // What is wrong with a value as the file gives it; empty when nothing is.
+    using Check = std::function<QString(const QString &value)>;
+
+    // The settings file as written. "[section]" opens a section; "key=value" gives a value,
+    // taken literally: no escapes, no lists at commas, no comment after it (a password may
+    // hold ";", "," or "\"); only the blanks around it and double quotes around all of it
+    // are removed. Blank lines and lines starting with ";" or "#" are skipped.
+    class SettingsFile
+    {
+    public:
+        explicit SettingsFile(const QString &path);
+
+        // An entry the file must give.
+        Setting<QString> required(const QString &section, const QString &key, const Check &check) const;
+        // An entry the file may leave out; `fallback` then.
+        Setting<QString> optional(const QString &section, const QString &key, const QString &fallback,
+                                  const Check &check) const;
+        // A connection's port, 5432 when left out.
+        Setting<int> port(const QString &section) const;
+
+    private:
+        Setting<QString> read(const QString &section, const QString &key, const std::optional<QString> &fallback,
+                              const Check &check) const;
+        QString refusal(const QString &section, const QString &key, const QString &problem) const;
+
+        QString m_path;
+        QString m_unread;  // why the file gave nothing, when it did not
+        QHash<QString, QString> m_values;  // by "section/key"
+        QSet<QString> m_repeated;
+    };
+
+    SettingsFile::SettingsFile(const QString &path)
+        : m_path(path)
+    {
+        QFile file(path);
+        if (!file.exists()) {
+            m_unread = QStringLiteral("which does not exist");
+            return;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_unread = QStringLiteral("which cannot be read: ") + file.errorString();
+            return;
+        }
+        QString section;
+        for (QString line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            line = line.trimmed();
+            if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+                continue;
+            if (line.startsWith(u'[') && line.endsWith(u']')) {
+                section = line.mid(1, line.size() - 2).trimmed();
+                continue;
+            }
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals < 0)
+                continue;
+            const QString name = section + u'/' + line.left(equals).trimmed();
+            QString value = line.mid(equals + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+                value = value.mid(1, value.size() - 2);
+            if (m_values.contains(name))
+                m_repeated.insert(name);
+            m_values.insert(name, value);
+        }
+    }
+
+    Setting<QString> SettingsFile::required(const QString &section, const QString &key, const Check &check) const
+    {
+        return read(section, key, std::nullopt, check);
+    }
+
+    Setting<QString> SettingsFile::optional(const QString &section, const QString &key, const QString &fallback,
+                                            const Check &check) const
+    {
+        return read(section, key, fallback, check);
+    }
+
+    Setting<int> SettingsFile::port(const QString &section) const
+    {
+        const Setting<QString> text = read(section, QStringLiteral("port"), QStringLiteral("5432"), [](const QString &value) {
+            const bool digits = !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            const int port = digits ? value.toInt() : 0;
+            return port >= 1 && port <= 65535 ? QString() : u'"' + value + QStringLiteral("\" is not a port number from 1 to 65535");
+        });
+        if (text.isRefused())
+            return Setting<int>::refused(text.refusal());
+        return text.value().toInt();
+    }
+
+    Setting<QString> SettingsFile::read(const QString &section, const QString &key, const std::optional<QString> &fallback,
+                                        const Check &check) const
+    {
+        const QString name = section + u'/' + key;
+        if (m_repeated.contains(name))
+            return Setting<QString>::refused(refusal(section, key, QStringLiteral("is given more than once")));
+        const auto found = m_values.constFind(name);
+        if (found == m_values.cend()) {
+            if (fallback)
+                return *fallback;
+            return Setting<QString>::refused(refusal(section, key, QStringLiteral("is missing")));
+        }
+        const QString problem = check(*found);
+        if (!problem.isEmpty())
+            return Setting<QString>::refused(refusal(section, key, problem));
+        return *found;
+    }
+
+    QString SettingsFile::refusal(const QString &section, const QString &key, const QString &problem) const
+    {
+        QString file = QStringLiteral("settings file ") + QDir::toNativeSeparators(m_path);
+        if (!m_unread.isEmpty())
+            file += QStringLiteral(", ") + m_unread;
+        return QStringLiteral("[%1] %2 %3 (%4)").arg(section, key, problem, file);
+    }
+
+    QString quoted(const QString &value)
+    {
+        return u'"' + value + u'"';
+    }
+
+    bool holdsBlankOrControl(const QString &value)
+    {
+        return std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+    }
+
+    QString noProblem(const QString &)
+    {
+        return QString();
+    }
+
+    // A database, user or server name.
+    QString nameProblem(const QString &value)
+    {
+        if (value.isEmpty())
+            return QStringLiteral("is empty");
+        return holdsBlankOrControl(value) ? quoted(value) + QStringLiteral(" holds a blank or a control character") : QString();
+    }
+
+    // The sound host: a host name or address with an optional port, put between "https://"
+    // and "/zubSounds/".
+    QString hostWithPortProblem(const QString &value)
+    {
+        if (value.isEmpty())
+            return QStringLiteral("is empty");
+        const QUrl url(QStringLiteral("https://") + value, QUrl::StrictMode);
+        const bool good = !holdsBlankOrControl(value) && url.isValid() && !url.host().isEmpty() && url.path().isEmpty()
+                          && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
+        return good ? QString()
+                    : quoted(value) + QStringLiteral(" is not a host name or address with an optional port, such as "
+                                                     "sounds.example.ro or 10.0.0.5:8443");
+    }
+
+    // A base address that paths are appended to.
+    QString serviceAddressProblem(const QString &value)
+    {
+        if (value.isEmpty())
+            return QStringLiteral("is empty");
+        const QUrl url(value, QUrl::StrictMode);
+        const bool good = !holdsBlankOrControl(value) && url.isValid()
+                          && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+                          && !url.host().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
+        return good ? QString()
+                    : quoted(value) + QStringLiteral(" is not an https or http address, such as https://fancourier.example.ro");
+    }
+
+    // An optional file; empty names none.
+    QString readableFileProblem(const QString &value)
+    {
+        if (value.isEmpty())
+            return QString();
+        const QFileInfo file(value);
+        return file.isFile() && file.isReadable() ? QString() : quoted(value) + QStringLiteral(" names no readable file");
+    }
+
+    // A code page in which the import file keeps its commas, quotes and line ends.
+    QString codePageProblem(const QString &value)
+    {
+        if (value.isEmpty())
+            return QStringLiteral("is empty");
+        // iconv suffixes such as "//TRANSLIT" would make the bytes depend on the process's locale
+        if (value.contains(u'/') || holdsBlankOrControl(value))
+            return quoted(value) + QStringLiteral(" is not the name of a code page");
+        try {
+            if (!keepsAsciiApart(value))
+                return quoted(value) + QStringLiteral(" does not keep ASCII characters apart from the others, as the "
+                                                      "program's text files need (WINDOWS-1250, ISO-8859-2 or UTF-8 do)");
+        } catch (const AppError &) {
+            return quoted(value) + QStringLiteral(" is not a code page known to this system");
+        }
+        return QString();
+    }
+
+    ConnectionSettings readConnection(const SettingsFile &file, const QString &section, const QString &defaultDatabase)
+    {
+        ConnectionSettings c;
+        c.server = file.required(section, QStringLiteral("server"), nameProblem);
+        c.port = file.port(section);
+        c.database = file.optional(section, QStringLiteral("database"), defaultDatabase, nameProblem);
+        c.user = file.optional(section, QStringLiteral("user"), QStringLiteral("zub"), nameProblem);
+        c.password = file.required(section, QStringLiteral("password"), noProblem);
+        return c;
+    }
+
     std::optional<DeploymentSettings> &currentSettings()
     {
         static std::optional<DeploymentSettings> settings;
         return settings;
-    }
-
-    ConnectionSettings readConnection(QSettings &ini, const QString &group, const QString &defaultDatabase)
-    {
-        ConnectionSettings c;
-        ini.beginGroup(group);
-        c.server = ini.value(QStringLiteral("server"), QStringLiteral("127.0.0.1")).toString();
-        c.port = ini.value(QStringLiteral("port"), 5432).toInt();
-        c.database = ini.value(QStringLiteral("database"), defaultDatabase).toString();
-        c.user = ini.value(QStringLiteral("user"), QStringLiteral("zub")).toString();
-        c.password = ini.value(QStringLiteral("password")).toString();
-        ini.endGroup();
-        return c;
     }
 }
 
@@ -39,16 +280,24 @@ QString DeploymentSettings::settingsFilePath()
 
 DeploymentSettings DeploymentSettings::load(const QString &filePath)
 {
-    QSettings ini(filePath, QSettings::IniFormat);
+    const SettingsFile file(filePath);
     DeploymentSettings s;
-    s.conZub = readConnection(ini, QStringLiteral("conZub"), QStringLiteral("zub1"));
-    s.conZubMob = readConnection(ini, QStringLiteral("conZubMob"), QStringLiteral("zub_mob"));
-    s.conZubGen = readConnection(ini, QStringLiteral("conZubGen"), QStringLiteral("zub_gen"));
-    s.soundHost = ini.value(QStringLiteral("services/soundHost")).toString();
-    s.fanCourierBase = ini.value(QStringLiteral("services/fanCourierBase")).toString();
-    s.caBundle = ini.value(QStringLiteral("services/caBundle")).toString();
-    s.dbCaBundle = ini.value(QStringLiteral("services/dbCaBundle")).toString();
-    s.codePage = ini.value(QStringLiteral("files/codePage"), QStringLiteral("WINDOWS-1250")).toString();
+    s.conZub = readConnection(file, QStringLiteral("conZub"), QStringLiteral("zub1"));
+    s.conZubMob = readConnection(file, QStringLiteral("conZubMob"), QStringLiteral("zub_mob"));
+    s.conZubGen = readConnection(file, QStringLiteral("conZubGen"), QStringLiteral("zub_gen"));
+    const QString services = QStringLiteral("services");
+    s.soundHost = file.required(services, QStringLiteral("soundHost"), hostWithPortProblem);
+    s.fanCourierBase = file.required(services, QStringLiteral("fanCourierBase"), serviceAddressProblem);
+    // Paths are appended with their own "/": a base written with one at its end means the same.
+    if (!s.fanCourierBase.isRefused()) {
+        QString base = s.fanCourierBase.value();
+        while (base.endsWith(u'/'))
+            base.chop(1);
+        s.fanCourierBase = base;
+    }
+    s.caBundle = file.optional(services, QStringLiteral("caBundle"), QString(), readableFileProblem);
+    s.dbCaBundle = file.optional(services, QStringLiteral("dbCaBundle"), QString(), readableFileProblem);
+    s.codePage = file.optional(QStringLiteral("files"), QStringLiteral("codePage"), QStringLiteral("WINDOWS-1250"), codePageProblem);
     return s;
 }
 

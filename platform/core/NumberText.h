@@ -8,3 +8,12 @@
 // separator and no thousands separator. 0.1 + 0.2 is "0,3" under a comma locale, never
 // "0,30000000000000004"; 1234.5 is "1234,5", never "1.234,5".
 QString generalNumberText(double value);
+
+// A double as its 15 significant digits: the decimal number that was meant, without the
+// binary noise of its arithmetic (0.1 + 0.2 gives 0.3, 3 x 1.005 gives 3.015).
+double significant15(double value);
+
+// The decimal number of significant15(value) rounded to `decimals` places, a half to the
+// even neighbour: 2.675 gives 2.68 and 0.005 gives 0 (two places), although the doubles
+// nearest to them lie just below and just above the half. NaN and infinities stay.
+double roundHalfEven15(double value, int decimals);

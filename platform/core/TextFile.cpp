@@ -3,15 +3,14 @@
 #include <QSaveFile>
 
 #include "platform/core/AppError.h"
-#include "platform/core/CodePage.h"
 #include "platform/core/DeploymentSettings.h"
 
-void writeTextLines(const QString &filePath, const QStringList &lines)
+void writeTextLines(const QString &filePath, const QStringList &lines, Unmappable unmappable)
 {
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
-    writeBinaryFile(filePath, encodeText(text, DeploymentSettings::current().codePage));
+    writeBinaryFile(filePath, encodeText(text, DeploymentSettings::current().codePage.value(), unmappable));
 }
 
 void writeBinaryFile(const QString &filePath, const QByteArray &bytes)

@@ -1,8 +1,14 @@
 #include "platform/db/PgConnection.h"
 
+#include <cerrno>
+#include <climits>
 #include <vector>
 
+#include <poll.h>
+
 #include <libpq-fe.h>
+
+#include <QDeadlineTimer>
 
 #include "platform/core/AppError.h"
 #include "platform/db/PgParams.h"
@@ -54,7 +60,7 @@ void PgConnection::releaseHold()
 
 void PgConnection::closeWhenUnused()
 {
-    if (m_holds == 0 && m_conn && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+    if (m_holds == 0 && m_transaction == Transaction::None && m_conn && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         close();
 }
 
@@ -87,6 +93,14 @@ void PgConnection::close()
         PQfinish(m_conn);
         m_conn = nullptr;
     }
+    // The server rolls back what the session had begun; the transaction cannot go on elsewhere.
+    if (m_transaction == Transaction::Open)
+        m_transaction = Transaction::Lost;
+}
+
+QString PgConnection::serverDescription() const
+{
+    return QStringLiteral("\"%1\", port %2, database \"%3\"").arg(m_server).arg(m_port).arg(m_database);
 }
 
 PGconn *PgConnection::handle()
@@ -94,7 +108,42 @@ PGconn *PgConnection::handle()
     if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
         return m_conn;
     close();
+    if (m_transaction == Transaction::Lost)
+        throw DbError(QStringLiteral("The session with the database server %1 ended during a transaction; "
+                                     "nothing of the transaction was committed")
+                          .arg(serverDescription()));
+    m_conn = connect();
+    return m_conn;
+}
 
+namespace
+{
+    // Drives a connection attempt started with PQconnectStartParams to its end, waiting on its
+    // socket as libpq asks. False when the deadline passed first.
+    bool finishConnecting(PGconn *conn, const QDeadlineTimer &deadline)
+    {
+        PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+        if (PQstatus(conn) == CONNECTION_BAD)
+            return true;
+        while (polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
+            const int socket = PQsocket(conn);
+            if (socket >= 0) {
+                pollfd wait{socket, short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+                const qint64 remaining = deadline.remainingTime();  // -1: no deadline
+                const int ready = ::poll(&wait, 1, remaining > INT_MAX ? INT_MAX : int(remaining));
+                if (ready < 0 && errno == EINTR)
+                    continue;
+                if (ready == 0)
+                    return false;
+            }
+            polling = PQconnectPoll(conn);
+        }
+        return true;
+    }
+}
+
+PGconn *PgConnection::connect() const
+{
     const QByteArray host = m_server.toUtf8();
     const QByteArray port = QByteArray::number(m_port);
     const QByteArray db = m_database.toUtf8();
@@ -117,15 +166,25 @@ PGconn *PgConnection::handle()
     keys.push_back(nullptr);
     values.push_back(nullptr);
 
-    PGconn *conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    // The attempt is driven here rather than by libpq's blocking connect, whose time-out counts
+    // whole seconds and whose message does not tell a silent server from other failures.
+    const QDeadlineTimer deadline = m_connectTimeout.count() > 0 ? QDeadlineTimer(m_connectTimeout)
+                                                                 : QDeadlineTimer(QDeadlineTimer::Forever);
+    PGconn *conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    if (!conn)
+        throw DbError(QStringLiteral("out of memory"));
+    if (!finishConnecting(conn, deadline)) {
+        PQfinish(conn);
+        throw DbError(QStringLiteral("The database server %1 did not answer within %2 s")
+                          .arg(serverDescription(), QString::number(double(m_connectTimeout.count()) / 1000.0)));
+    }
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);
         throw DbError(message);
     }
     PQsetClientEncoding(conn, "UTF8");
-    m_conn = conn;
-    return m_conn;
+    return conn;
 }
 
 namespace
@@ -166,4 +225,40 @@ void PgConnection::executeCommand(const QString &sql)
     PgStatement statement;
     statement.setSql(sql);
     execute(statement, PgParams());
+}
+
+void PgConnection::beginTransaction()
+{
+    if (m_transaction != Transaction::None)
+        throw DbError(QStringLiteral("A transaction is already in progress on the database server %1").arg(serverDescription()));
+    executeCommand(QStringLiteral("begin"));
+    m_transaction = Transaction::Open;
+}
+
+void PgConnection::commitTransaction()
+{
+    if (m_transaction == Transaction::None)
+        throw DbError(QStringLiteral("No transaction is in progress on the database server %1").arg(serverDescription()));
+    PgStatement commit;
+    commit.setSql(QStringLiteral("commit"));
+    const PgResult result = execute(commit, PgParams());
+    // A transaction that a failed statement aborted answers its commit with a rollback.
+    const bool rolledBack = qstrcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0;
+    m_transaction = Transaction::None;
+    closeWhenUnused();
+    if (rolledBack)
+        throw DbError(QStringLiteral("The transaction was rolled back: one of its statements failed"));
+}
+
+void PgConnection::rollbackTransaction()
+{
+    const bool open = m_transaction == Transaction::Open && m_conn && PQstatus(m_conn) == CONNECTION_OK
+                      && PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+    m_transaction = Transaction::None;
+    if (open) {
+        const PgResult result(PQexec(m_conn, "rollback"));
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            close();
+    }
+    closeWhenUnused();
 }

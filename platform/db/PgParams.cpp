@@ -3,61 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace
-{
-    bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
-    bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
-}
-
-void PgStatement::setSql(const QString &sql)
-{
-    m_sql = sql;
-    m_names.clear();
-    QString out;
-    out.reserve(sql.size());
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            // Copy a quoted literal or identifier as it stands ('' and "" stay inside).
-            const qsizetype start = i;
-            ++i;
-            while (i < n && sql[i] != c)
-                ++i;
-            out += QStringView(sql).mid(start, i - start + 1);
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            const qsizetype end = sql.indexOf(u'\n', i);
-            const qsizetype stop = end < 0 ? n : end;
-            out += QStringView(sql).mid(i, stop - i);
-            i = stop - 1;
-            continue;
-        }
-        if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
-            out += QStringLiteral("::");
-            ++i;
-            continue;
-        }
-        if (c == u':' && i + 1 < n && isNameStart(sql[i + 1])) {
-            qsizetype j = i + 1;
-            while (j < n && isNamePart(sql[j]))
-                ++j;
-            const QString name = sql.mid(i + 1, j - i - 1).toLower();
-            qsizetype index = m_names.indexOf(name);
-            if (index < 0) {
-                m_names.append(name);
-                index = m_names.size() - 1;
-            }
-            out += u'$' + QString::number(index + 1);
-            i = j - 1;
-            continue;
-        }
-        out += c;
-    }
-    m_prepared = out.toUtf8();
-}
-
 void PgParams::setValue(const QString &name, const QVariant &value)
 {
     const QString key = name.toLower();

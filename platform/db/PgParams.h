@@ -7,22 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
-// A statement with ":name" parameters rewritten for libpq ("$1", "$2", ...). Names are matched
-// without regard to case; "::type" casts, string literals, quoted names and comments are left alone.
-class PgStatement
-{
-public:
-    void setSql(const QString &sql);
-    QString sql() const { return m_sql; }
-    QByteArray preparedSql() const { return m_prepared; }
-    // Lower-cased parameter names in order of first appearance.
-    const QStringList &parameterNames() const { return m_names; }
-
-private:
-    QString m_sql;
-    QByteArray m_prepared;
-    QStringList m_names;
-};
+#include "platform/db/PgStatement.h"
 
 // Parameter values by name (case-insensitive), converted to the text form the server reads.
 class PgParams

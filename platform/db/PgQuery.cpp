@@ -43,6 +43,7 @@ void PgQuery::fetch()
 {
     if (!m_connection)
         throw DbError(QStringLiteral("%1: no connection").arg(objectName()));
+    QByteArrayList bound = boundParams();
     PgResult result = m_connection->execute(m_statement, m_params);
     PGresult *res = result.get();
     std::vector<FieldDef> fields;
@@ -76,6 +77,7 @@ void PgQuery::fetch()
 
     m_result = std::move(result);
     m_resultRows = PQntuples(res);
+    m_fetchedParams = std::move(bound);
     m_edits.clear();
     m_appended.clear();
     m_inserting = false;
@@ -110,24 +112,109 @@ void PgQuery::orderFields(std::vector<FieldDef> &fields) const
 }
 
 template<typename Change>
-void PgQuery::resetRows(Change change)
+void PgQuery::resetRows(Change change, const RowPlace &place)
 {
     emit rowsAboutToReset();
     try {
         change();
     } catch (...) {
-        m_current = recordCount() > 0 ? 0 : -1;
-        m_bof = true;
-        m_eof = m_current < 0;
-        emit rowsReset();
-        emit currentRowChanged(m_current);
+        settleRows(place);
         throw;
     }
-    m_current = recordCount() > 0 ? 0 : -1;
-    m_bof = true;
+    settleRows(place);
+}
+
+void PgQuery::settleRows(const RowPlace &place)
+{
+    const int count = recordCount();
+    m_current = count == 0 ? -1 : 0;
+    if (count > 0 && !place.isEmpty()) {
+        const std::vector<int> columns = placeColumns(false);
+        if (!columns.empty())
+            m_current = place.rowIn(count, [this, &columns](int row) { return placeKey(row, columns); });
+    }
+    m_bof = m_current <= 0;
     m_eof = m_current < 0;
     emit rowsReset();
     emit currentRowChanged(m_current);
+}
+
+void PgQuery::setKeepsPlace(bool keeps)
+{
+    m_keepsPlace = keeps;
+}
+
+void PgQuery::setKeyFields(const QStringList &names)
+{
+    m_keyFields = names;
+}
+
+QByteArrayList PgQuery::boundParams() const
+{
+    std::vector<const char *> pointers;
+    const std::vector<QByteArray> texts = m_params.bind(m_statement, pointers);
+    QByteArrayList bound;
+    for (size_t i = 0; i < texts.size(); ++i)
+        bound << (pointers[i] ? QByteArrayLiteral("=") + texts[i] : QByteArrayLiteral("null"));
+    return bound;
+}
+
+std::vector<int> PgQuery::placeColumns(bool required) const
+{
+    std::vector<int> columns;
+    for (const QString &name : m_keyFields) {
+        const int column = required ? requireFieldIndex(name) : fieldIndex(name);
+        if (column < 0)
+            return {};
+        columns.push_back(column);
+    }
+    if (m_keyFields.isEmpty())
+        for (int c = 0; c < fieldCount(); ++c)
+            columns.push_back(c);
+    return columns;
+}
+
+QByteArray PgQuery::placeKey(int row, const std::vector<int> &columns) const
+{
+    // The values as fetched, in the server's text, whatever was edited in their place: cheap
+    // to read, and the same text in every reading. Each value goes with its length, and a
+    // null differs from every text.
+    const int raw = rawRow(row);
+    QByteArray key;
+    key.reserve(64);
+    const auto add = [&key](const char *data, qint32 length) {
+        key.append('v').append(reinterpret_cast<const char *>(&length), sizeof length).append(data, length);
+    };
+    for (const int column : columns) {
+        if (raw < m_resultRows) {
+            const int resultColumn = m_fields[size_t(column)].resultColumn;
+            if (PQgetisnull(m_result.get(), raw, resultColumn))
+                key.append('n');
+            else
+                add(PQgetvalue(m_result.get(), raw, resultColumn), PQgetlength(m_result.get(), raw, resultColumn));
+        } else {
+            const QVariant &value = m_appended[size_t(raw - m_resultRows)][size_t(column)];
+            if (value.isNull()) {
+                key.append('n');
+                continue;
+            }
+            const QByteArray text = PgParams::toServerText(value);
+            add(text.constData(), qint32(text.size()));
+        }
+    }
+    return key;
+}
+
+RowPlace PgQuery::currentPlace() const
+{
+    if (!m_keepsPlace || !m_active || m_current < 0 || boundParams() != m_fetchedParams)
+        return RowPlace();
+    const std::vector<int> columns = placeColumns(true);
+    QByteArrayList keys;
+    keys.reserve(m_current + 1);
+    for (int row = 0; row <= m_current; ++row)
+        keys << placeKey(row, columns);
+    return RowPlace(std::move(keys));
 }
 
 void PgQuery::open()
@@ -180,10 +267,14 @@ void PgQuery::refresh()
         open();
         return;
     }
-    resetRows([this] {
-        fetch();
-        applyFilter();
-    });
+    // Taken before the rows go; a list that does not keep its place gets none.
+    const RowPlace place = currentPlace();
+    resetRows(
+        [this] {
+            fetch();
+            applyFilter();
+        },
+        place);
 }
 
 void PgQuery::openOrRefresh()
@@ -536,14 +627,21 @@ void PgQuery::cancel()
     m_pending.clear();
 }
 
-QString PgQuery::sourceTableName(unsigned tableOid)
+QString PgQuery::sourceTable(unsigned tableOid, QHash<int, QString> &columns)
 {
     PgStatement statement;
-    statement.setSql(QStringLiteral("select :oid::oid::regclass::text"));
+    statement.setSql(QStringLiteral("select attnum, quote_ident(attname), attrelid::regclass::text from pg_attribute "
+                                    "where attrelid = :oid::oid and attnum > 0 and not attisdropped"));
     PgParams params;
     params.setValue(QStringLiteral("oid"), QString::number(tableOid));
     const PgResult res = m_connection->execute(statement, params);
-    return QString::fromUtf8(PQgetvalue(res.get(), 0, 0));
+    const int rows = PQntuples(res.get());
+    if (rows == 0)
+        throw DbError(QStringLiteral("%1: the source table no longer exists").arg(objectName()));
+    columns.clear();
+    for (int r = 0; r < rows; ++r)
+        columns.insert(QByteArray(PQgetvalue(res.get(), r, 0)).toInt(), QString::fromUtf8(PQgetvalue(res.get(), r, 1)));
+    return QString::fromUtf8(PQgetvalue(res.get(), 0, 2));
 }
 
 void PgQuery::post()
@@ -551,25 +649,34 @@ void PgQuery::post()
     if (!m_inserting)
         return;
     unsigned tableOid = 0;
+    for (size_t c = 0; c < m_fields.size() && !tableOid; ++c)
+        if (!m_pending[c].isNull())
+            tableOid = m_fields[c].tableOid;
+    if (!tableOid)
+        throw DbError(QStringLiteral("%1: no table to insert into").arg(objectName()));
+    QHash<int, QString> tableColumns;
+    const QString table = sourceTable(tableOid, tableColumns);
     QStringList columns;
     QStringList placeholders;
     PgParams params;
     for (size_t c = 0; c < m_fields.size(); ++c) {
         const FieldDef &def = m_fields[c];
-        if (!def.tableOid || m_pending[c].isNull())
+        if (def.tableOid != tableOid || m_pending[c].isNull())
             continue;
-        if (!tableOid)
-            tableOid = def.tableOid;
+        const QString column = tableColumns.value(def.tableColumn);
+        if (column.isEmpty())
+            throw DbError(QStringLiteral("%1: Field '%2' has no column in table %3").arg(objectName(), def.name, table));
+        // A column selected twice takes the value of its first set field.
+        if (columns.contains(column))
+            continue;
         const QString param = QStringLiteral("v%1").arg(c);
-        columns << QStringLiteral("\"%1\"").arg(def.name);
+        columns << column;
         placeholders << QLatin1Char(':') + param;
         params.setValue(param, m_pending[c]);
     }
-    if (!tableOid)
-        throw DbError(QStringLiteral("%1: no table to insert into").arg(objectName()));
     PgStatement statement;
     statement.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
-                         .arg(sourceTableName(tableOid), columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
+                         .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
     m_connection->execute(statement, params);
     resetRows([this] {
         m_appended.push_back(m_pending);

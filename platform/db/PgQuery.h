@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArrayList>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include "platform/db/PgField.h"
 #include "platform/db/PgParams.h"
 #include "platform/db/PgResult.h"
+#include "platform/db/RowPlace.h"
 
 class PgConnection;
 
@@ -45,11 +47,22 @@ public:
 
     void open();
     void close();
-    // Runs the statement again with the current parameters; the filter stays.
+    // Runs the statement again with the current parameters; the filter stays. The current row
+    // is the first one, unless the query keeps the operator's place (below).
     void refresh();
     // The usual way to run a query: refresh when open, otherwise open.
     void openOrRefresh();
     bool isActive() const { return m_active; }
+
+    // A list the operator works in keeps its place when it is read again with the parameters
+    // of its last reading: the record that was current stays current while it is still listed,
+    // otherwise the nearest remaining row takes its place (see RowPlace). Records are known by
+    // the key fields, or by all their fetched values when no key is declared. A reading with
+    // other parameters is another list, and starts on its first row, as does an open.
+    void setKeepsPlace(bool keeps);
+    bool keepsPlace() const { return m_keepsPlace; }
+    void setKeyFields(const QStringList &names);
+    QStringList keyFields() const { return m_keyFields; }
 
     // Navigation over the rows that pass the filter.
     int recordCount() const;
@@ -104,7 +117,9 @@ public:
     // take the master's field values and the query runs again (closes with the master).
     void setMasterSource(PgQuery *master, const QStringList &masterFields, const QStringList &detailParams = {});
 
-    // Append and post: a new row whose set fields are inserted into the source table.
+    // Append and post: a new row whose set fields are inserted into the source table (the table
+    // of the first set field that has one), each under its column's name in that table. Fields
+    // computed by the statement or read from another table of it are not inserted.
     void append();
     void post();
     void cancel();
@@ -138,14 +153,21 @@ private:
     void fetch();
     void orderFields(std::vector<FieldDef> &fields) const;
     template<typename Change>
-    void resetRows(Change change);
+    void resetRows(Change change, const RowPlace &place = RowPlace());
+    void settleRows(const RowPlace &place);
+    QByteArrayList boundParams() const;
+    std::vector<int> placeColumns(bool required) const;
+    QByteArray placeKey(int row, const std::vector<int> &columns) const;
+    RowPlace currentPlace() const;
     void applyFilter();
     bool acceptRow(int rawRow);
     void hideVisibleRow(int row);
     void moveTo(int row);
     void dropRows();
     void syncFromMaster();
-    QString sourceTableName(unsigned tableOid);
+    // The name of a source table and of its columns by number, quoted for a statement, as the
+    // server's catalogue has them.
+    QString sourceTable(unsigned tableOid, QHash<int, QString> &columns);
 
     PgConnection *m_connection = nullptr;
     // An open query keeps its connection open.
@@ -153,6 +175,9 @@ private:
     PgStatement m_statement;
     PgParams m_params;
     bool m_active = false;
+    QByteArrayList m_fetchedParams;  // the parameters of the last reading, as bound
+    bool m_keepsPlace = false;
+    QStringList m_keyFields;
 
     PgResult m_result;
     int m_resultRows = 0;

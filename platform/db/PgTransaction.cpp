@@ -4,16 +4,12 @@
 
 void runInTransaction(PgConnection &connection, const std::function<void()> &work)
 {
-    connection.executeCommand(QStringLiteral("begin"));
+    connection.beginTransaction();
     try {
         work();
-        connection.executeCommand(QStringLiteral("commit"));
+        connection.commitTransaction();
     } catch (...) {
-        try {
-            connection.executeCommand(QStringLiteral("rollback"));
-        } catch (...) {
-            // A connection that is gone has ended the transaction by itself.
-        }
+        connection.rollbackTransaction();
         throw;
     }
 }

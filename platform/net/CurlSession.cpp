@@ -11,6 +11,8 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/DeploymentSettings.h"
+#include "platform/net/ContentDecoder.h"
+#include "platform/net/RequestObserver.h"
 
 namespace
 {
@@ -69,12 +71,23 @@ CurlSession::CurlSession()
     curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &CurlSession::onProgress);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, "");
+    // Compressed replies are asked for, but decoded here: libcurl would take a stream that
+    // stops before its end for a whole reply.
+    curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(m_curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, maxRedirects);
     // HTTP/1.1 only: an HTTP/2 reply has no reason phrase, and errors quote the status line.
     curl_easy_setopt(m_curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    const QByteArray pem = trustedCertificates(m_curl);
+    setTimeouts(HttpTimeouts());
+    QByteArray pem;
+    try {
+        pem = trustedCertificates(m_curl);
+    } catch (...) {
+        // a constructor that throws runs no destructor
+        curl_easy_cleanup(m_curl);
+        throw;
+    }
     if (!pem.isEmpty()) {
         curl_blob blob{const_cast<char *>(pem.constData()), size_t(pem.size()), CURL_BLOB_COPY};
         curl_easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob);
@@ -122,25 +135,51 @@ void CurlSession::setHeaders(const HttpHeaders &headers, const QList<QByteArray>
     curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headerList);
 }
 
+QByteArray CurlSession::contentEncoding() const
+{
+    QList<QByteArray> codings;
+    for (const QByteArray &line : m_headers) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare("Content-Encoding", Qt::CaseInsensitive) == 0)
+            codings.append(line.mid(colon + 1).trimmed());
+    }
+    return codings.join(", ");
+}
+
 size_t CurlSession::onBody(char *data, size_t size, size_t count, void *self)
 {
     auto *session = static_cast<CurlSession *>(self);
     const qint64 bytes = qint64(size * count);
     session->m_lastActivity = std::chrono::steady_clock::now();
-    session->m_bodyBytes += bytes;
-    if (session->m_bodyBytes > session->m_maxBodyBytes) {
+    session->m_receivedBytes += bytes;
+    if (session->m_receivedBytes > session->m_maxBodyBytes) {
         session->m_bodyTooLarge = true;
         return 0;  // libcurl stops the transfer
     }
-    if (session->m_sink) {
-        if (session->m_sink->write(data, bytes) != bytes) {
-            session->m_sinkFailed = true;
-            return 0;
+    if (!session->m_decoder) {
+        // the first byte of the final reply's body: its headers are all in
+        session->m_decoder = std::make_unique<ContentDecoder>(
+            session->contentEncoding(), [session](const char *decoded, qint64 n) { return session->keep(decoded, n); });
+    }
+    return session->m_decoder->feed(data, bytes) ? size * count : 0;
+}
+
+bool CurlSession::keep(const char *data, qint64 bytes)
+{
+    m_bodyBytes += bytes;
+    if (m_bodyBytes > m_maxBodyBytes) {
+        m_bodyTooLarge = true;
+        return false;
+    }
+    if (m_sink) {
+        if (m_sink->write(data, bytes) != bytes) {
+            m_sinkFailed = true;
+            return false;
         }
     } else {
-        session->m_body.append(data, qsizetype(bytes));
+        m_body.append(data, qsizetype(bytes));
     }
-    return size * count;
+    return true;
 }
 
 int CurlSession::onProgress(void *self, long long, long long downloaded, long long, long long uploaded)
@@ -187,6 +226,7 @@ size_t CurlSession::onHeader(char *data, size_t size, size_t count, void *self)
         // A new reply starts (after a redirect or "100 Continue"): forget the previous one.
         session->m_statusLine = line;
         session->m_headers.clear();
+        session->m_decoder.reset();
     } else if (!line.isEmpty()) {
         session->m_headers.append(line);
     }
@@ -199,20 +239,30 @@ void CurlSession::perform()
     m_body.clear();
     m_statusLine.clear();
     m_headers.clear();
-    m_bodyBytes = 0;
+    m_bodyBytes = m_receivedBytes = 0;
+    m_decoder.reset();
     m_bodyTooLarge = m_sinkFailed = m_stalled = false;
     m_transferred = -1;
     m_lastActivity = std::chrono::steady_clock::now();
+    const RequestScope running;
     const CURLcode code = curl_easy_perform(m_curl);
     if (code != CURLE_OK)
         fail(code);
+    if (m_decoder && !m_decoder->complete())
+        throw NetError(QStringLiteral("Transfer closed before the end of the compressed (%1) reply of %2: the reply was cut short.")
+                           .arg(QString::fromLatin1(m_decoder->encoding()), lastAddress()));
+}
+
+QString CurlSession::lastAddress() const
+{
+    char *lastUrl = nullptr;
+    curl_easy_getinfo(m_curl, CURLINFO_EFFECTIVE_URL, &lastUrl);
+    return addressForMessage(lastUrl ? QByteArray(lastUrl) : m_url);
 }
 
 void CurlSession::fail(int code) const
 {
-    char *lastUrl = nullptr;
-    curl_easy_getinfo(m_curl, CURLINFO_EFFECTIVE_URL, &lastUrl);
-    const QString where = addressForMessage(lastUrl ? QByteArray(lastUrl) : m_url);
+    const QString where = lastAddress();
     const QString from = addressForMessage(m_url);
     long redirects = 0;
     curl_easy_getinfo(m_curl, CURLINFO_REDIRECT_COUNT, &redirects);
@@ -224,6 +274,8 @@ void CurlSession::fail(int code) const
                            .arg(where).arg(m_maxBodyBytes / (1024 * 1024)));
     if (m_sinkFailed)
         throw NetError(QStringLiteral("Cannot store the reply of %1: %2").arg(where, m_sink->errorString()));
+    if (m_decoder && !m_decoder->error().isEmpty())
+        throw NetError(QStringLiteral("Cannot read the reply of %1: %2.").arg(where, m_decoder->error()));
     if (code == CURLE_TOO_MANY_REDIRECTS)
         throw NetError(QStringLiteral("Too many redirects: %1 was redirected more than %2 times.")
                            .arg(from).arg(maxRedirects));
@@ -231,7 +283,13 @@ void CurlSession::fail(int code) const
         throw NetError(QStringLiteral("Redirect refused: %1 was redirected to %2; only HTTP and HTTPS addresses "
                                       "are followed, and from HTTPS only HTTPS ones.")
                            .arg(from, where));
-    throw NetError(QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(CURLcode(code))));
+    // The transport's own words, with the server they are about when they do not name it
+    // ("SSL connection timeout").
+    const QString message = QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(CURLcode(code)));
+    const QString host = QUrl(where).host();
+    if (host.isEmpty() || message.contains(host, Qt::CaseInsensitive))
+        throw NetError(message);
+    throw NetError(QStringLiteral("%1 (%2)").arg(message, where));
 }
 
 long CurlSession::statusCode() const

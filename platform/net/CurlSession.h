@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include "platform/net/HttpReply.h"
 
+class ContentDecoder;
 class QIODevice;
 typedef void CURL;
 struct curl_slist;
@@ -26,7 +28,10 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 // shares: HTTP/1.1, TLS verification on (the system's trust store plus the deployment's
 // extra CA bundle), the library's default TLS versions, and an error buffer; HTTP and HTTPS
 // only, at most `maxRedirects` redirects when the caller follows them, and from an HTTPS
-// address only to HTTPS; a reply body (after decompression) of at most `maxBodyBytes`.
+// address only to HTTPS; a reply body of at most `maxBodyBytes`, as sent and decompressed.
+// Replies may come gzip- or deflate-compressed; a compressed body that stops before its end
+// fails the request as a transfer cut short does. Time-outs are 30 s until set otherwise.
+// Observers of running requests (RequestObserver) are told while perform() runs.
 class CurlSession
 {
 public:
@@ -71,16 +76,24 @@ private:
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
 
     static size_t onBody(char *data, size_t size, size_t count, void *self);
+    // Keeps decoded body bytes (in memory or in the sink); false stops the transfer.
+    bool keep(const char *data, qint64 bytes);
+    // The final reply's Content-Encoding, every line of it joined.
+    QByteArray contentEncoding() const;
     static int onProgress(void *self, long long downloadTotal, long long downloaded, long long uploadTotal,
                           long long uploaded);
     [[noreturn]] void fail(int code) const;
+    // The address the last reply came from (after redirects), for messages.
+    QString lastAddress() const;
 
     CURL *m_curl = nullptr;
     curl_slist *m_headerList = nullptr;
     QByteArray m_url;
     QByteArray m_body;
     QIODevice *m_sink = nullptr;
-    qint64 m_bodyBytes = 0;
+    qint64 m_bodyBytes = 0;  // decoded
+    qint64 m_receivedBytes = 0;  // as sent, before decoding
+    std::unique_ptr<ContentDecoder> m_decoder;  // the final reply's body
     qint64 m_maxBodyBytes = defaultMaxBodyBytes;
     bool m_bodyTooLarge = false;
     bool m_sinkFailed = false;

@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include "platform/core/NumberText.h"
+
 NumberBox::NumberBox(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -34,7 +36,9 @@ void NumberBox::setDecimal(bool decimal)
 
 void NumberBox::setValue(double value)
 {
-    display(bounded(value));
+    // NaN or an infinity is no number to show: the box keeps its value, as for a text that
+    // reads as none.
+    display(std::isfinite(value) ? bounded(value) : m_value);
 }
 
 void NumberBox::focusOutEvent(QFocusEvent *event)
@@ -77,9 +81,9 @@ void NumberBox::readText()
 
 double NumberBox::bounded(double value) const
 {
-    if (!m_decimal)
-        value = std::nearbyint(value);  // the default rounding mode: a half to the even neighbour
-    return std::clamp(value, m_minimum, m_maximum);
+    // Rounded as the decimal number it stands for, not as the nearest double: "2,675" is a
+    // half and goes to "2,68", though the double read from it lies just below.
+    return std::clamp(roundHalfEven15(value, m_decimal ? 2 : 0), m_minimum, m_maximum);
 }
 
 void NumberBox::display(double value)

@@ -5,10 +5,11 @@
 // A number box: an edit that holds one number within a range, either whole or with two
 // decimals. Whenever its text is set, by the program (setText, clear) or by the operator
 // leaving the box (focus out, Enter), the box reads the text with the process locale's
-// settings, rounds it to a whole number (a half to the even neighbour) when it is a whole
-// box, keeps it within its range and shows it again: a decimal box with exactly two
-// decimals and the locale's decimal separator, never a thousands separator. An emptied
-// box shows its minimum; a text that is no number keeps the previous value. While the
+// settings, rounds it to a whole number or to two decimals (the number taken at 15
+// significant digits, a half to the even neighbour: "2,675" shows "2,68", "0,005" "0,00"),
+// keeps it within its range and shows it again: a decimal box with exactly two decimals
+// and the locale's decimal separator, never a thousands separator. An emptied box shows its
+// minimum; a text that is no number, NaN or an infinity keeps the previous value. While the
 // operator types, the text stays as typed.
 //
 // In a .ui file it is a custom widget: class NumberBox, extends QLineEdit, header

@@ -219,13 +219,7 @@ class OperatorRobustnessTest : public QObject
 
     QStringList awbRows() const { return db->execCompany(QStringLiteral("SELECT awb FROM awb ORDER BY awb")); }
 
-    void terminateProgramSessions()
-    {
-        // Only this test's databases: other tests share the server.
-        db->execMob(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                       "WHERE usename = 'zub' AND datname IN (%1, %2, %3)")
-                            .arg(sqlText(db->mobDb()), sqlText(db->companyDb()), sqlText(db->genDb())));
-    }
+    void terminateProgramSessions() { db->terminateProgramSessions(); }
 
 private slots:
     void initTestCase()

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QTest>
 
 #include "platform/core/NumberText.h"
@@ -39,6 +41,48 @@ private slots:
         QCOMPARE(generalNumberText(value), text);
         // A double read from the database is shown the same way.
         QCOMPARE(variantAsText(QVariant(value)), text);
+    }
+
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("rounded");
+
+        // the double read from "2,675" lies below the half, the one from "0,005" above it
+        QTest::newRow("2.675: half up to even") << 2.675 << 2 << 2.68;
+        QTest::newRow("0.005: half down to even") << 0.005 << 2 << 0.0;
+        QTest::newRow("1.005: half down to even") << 1.005 << 2 << 1.0;
+        QTest::newRow("0.015: half up to even") << 0.015 << 2 << 0.02;
+        QTest::newRow("0.025: half down to even") << 0.025 << 2 << 0.02;
+        QTest::newRow("2.665: half down to even") << 2.665 << 2 << 2.66;
+        QTest::newRow("past the half") << 2.6750001 << 2 << 2.68;
+        QTest::newRow("below the half") << 1.0049999 << 2 << 1.0;
+        QTest::newRow("3 x 1.005 is 3.015") << 3 * 1.005 << 2 << 3.02;
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << 2 << 0.3;
+        QTest::newRow("far below a half unit") << 0.0004 << 2 << 0.0;
+        QTest::newRow("carry into a new digit") << 9999999999.995 << 2 << 10000000000.0;
+        QTest::newRow("negative half to even") << -2.675 << 2 << -2.68;
+        QTest::newRow("negative half down") << -0.005 << 2 << -0.0;
+        QTest::newRow("whole: 2.5 to 2") << 2.5 << 0 << 2.0;
+        QTest::newRow("whole: 3.5 to 4") << 3.5 << 0 << 4.0;
+        QTest::newRow("whole: 0.5 to 0") << 0.5 << 0 << 0.0;
+        QTest::newRow("whole: -2.5 to -2") << -2.5 << 0 << -2.0;
+        QTest::newRow("whole: 2.3 x 25 is 57.5, to 58") << 2.3 * 25 << 0 << 58.0;
+        QTest::newRow("whole: more digits than 15") << 12345678901234567.0 << 0 << 12345678901234600.0;
+        QTest::newRow("nothing past the place") << 1234.5 << 2 << 1234.5;
+        QTest::newRow("zero") << 0.0 << 2 << 0.0;
+        QTest::newRow("infinity") << qInf() << 2 << qInf();
+        QTest::newRow("minus infinity") << -qInf() << 0 << -qInf();
+    }
+    void roundHalfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, rounded);
+        QCOMPARE(roundHalfEven15(value, decimals), rounded);
+        QCOMPARE(std::signbit(roundHalfEven15(value, decimals)), std::signbit(rounded));
+        QVERIFY(std::isnan(roundHalfEven15(qQNaN(), decimals)));
     }
 
     void dpdFreeText_data()

@@ -8,6 +8,7 @@
 #include "platform/db/PgSQL.h"
 #include "platform/db/PgTransaction.h"
 #include "tests/support/CompanyData.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestFixture.h"
 
 // A connection opens when a statement needs it and closes as soon as no open dataset holds it
@@ -117,6 +118,64 @@ private slots:
         QCOMPARE(ledger(), (QStringList{QStringLiteral("awb"), QStringLiteral("poz")}));
         QVERIFY(!m_db->connection.isConnected());
         verifySessions(0);
+    }
+
+    // The server ends the transaction's session between its statements (an administrator, a
+    // restart, a network fault), or refuses one of them. Whatever the work does with the
+    // failures it sees, the call fails and nothing of it is committed; the next action
+    // connects anew.
+    void transactionThatCannotCommitFails_data()
+    {
+        QTest::addColumn<bool>("sessionEnds");  // else the statement is refused (a null key)
+        QTest::addColumn<int>("at");            // the statement before which it happens (3: the commit)
+        QTest::addColumn<bool>("workGoesOn");   // the work takes each failure and goes on
+        QTest::newRow("session ends after the first statement") << true << 1 << false;
+        QTest::newRow("session ends after the first statement, failures taken") << true << 1 << true;
+        QTest::newRow("session ends right after the begin, failures taken") << true << 0 << true;
+        QTest::newRow("session ends before the commit") << true << 3 << false;
+        QTest::newRow("statement refused, failures taken") << false << 1 << true;
+    }
+    void transactionThatCannotCommitFails()
+    {
+        QFETCH(bool, sessionEnds);
+        QFETCH(int, at);
+        QFETCH(bool, workGoesOn);
+        PgSQL insert;
+        insert.setConnection(&m_db->connection);
+        insert.setSql(QStringLiteral("insert into t_ledger values (:pLine)"));
+        int failures = 0;
+        const QString error = errorOf([&] {
+            runInTransaction(m_db->connection, [&] {
+                for (int line = 0; line <= 3; ++line) {
+                    if (line == at && sessionEnds)
+                        m_db->terminateProgramSessions();
+                    if (line == 3)
+                        break;
+                    const bool refused = line == at && !sessionEnds;
+                    insert.setParam(QStringLiteral("pLine"), refused ? QVariant() : QVariant(QString::number(line)));
+                    try {
+                        insert.execute();
+                    } catch (const DbError &) {
+                        ++failures;
+                        if (!workGoesOn)
+                            throw;
+                    }
+                }
+            });
+        });
+        QVERIFY2(!error.isEmpty(), "a transaction that could not commit reported success");
+        // Every statement from the fault on failed: none ran outside the transaction.
+        QCOMPARE(failures, at == 3 ? 0 : workGoesOn ? 3 - at : 1);
+        QCOMPARE(ledger(), QStringList());
+        QVERIFY(!m_db->connection.inTransaction());
+        QVERIFY(!m_db->connection.isConnected());
+        verifySessions(0);
+
+        // The next statement is the next action: it connects again and works.
+        insert.setParam(QStringLiteral("pLine"), QStringLiteral("next"));
+        QCOMPARE(insert.execute(), 1);
+        QCOMPARE(ledger(), QStringList{QStringLiteral("next")});
+        QVERIFY(!m_db->connection.isConnected());
     }
 
     void holdOutlivingItsConnectionDoesNothing()

@@ -7,7 +7,7 @@
 #include "tests/support/CompanyData.h"
 #include "tests/support/TestFixture.h"
 
-// The dataset behaviour the windows rely on beyond the filter: locate, master-detail,
+// The dataset behaviour the windows rely on beyond the filter: locate, master-detail, append,
 // in-memory ticks that a refresh resets, the filter kept across refreshes, declared field order.
 class PgQueryTest : public QObject
 {
@@ -38,7 +38,12 @@ private slots:
             "insert into part values (1, 'Ana', 'Iasi'), (2, 'ana', 'Cluj'), (3, 'Bogdan', 'Iasi'), (4, 'Șerban', null);"
             "create table doc_t (nr text primary key, cod integer, data_doc date);"
             "insert into doc_t values ('D1', 1, '2026-02-01'), ('D2', 1, '2026-02-02'), ('D3', 3, '2026-02-03');"
-            "grant all on part, doc_t to zub;"));
+            "grant all on part, doc_t to zub;"
+            "create table ins_t (cod integer, den text, oras text);"
+            "create schema alt;"
+            "create table alt.\"Tab \"\"Q\"\"\" (\"Cod\" integer, \"den:x\" text);"
+            "grant usage on schema alt to zub;"
+            "grant all on ins_t, alt.\"Tab \"\"Q\"\"\" to zub;"));
     }
     void cleanupTestCase()
     {
@@ -285,6 +290,60 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("Field 'missing' not found")), qPrintable(e.message()));
         }
         QVERIFY(!query.isActive());
+    }
+
+    // An appended row goes into the table of its first set field that has one, each value under
+    // its column's own name there, whatever the statement calls it; computed fields and fields
+    // of another table are not inserted.
+    void postInsertsUnderTheTablesColumnNames_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("table");  // reads the table's rows as text
+        QTest::addColumn<QString>("row");    // the one row it then holds
+        const QString insT = QStringLiteral("select format('%s|%s|%s', cod, den, oras) from ins_t");
+        const QString tabQ = QStringLiteral("select format('%s|%s', \"Cod\", \"den:x\") from alt.\"Tab \"\"Q\"\"\"");
+        QTest::newRow("plain columns") << "select cod, den, oras from ins_t" << QStringList{"cod", "den"}
+                                       << QStringList{"1", "A"} << insT << "1|A|";
+        QTest::newRow("aliases") << "select cod as id, den as nume from ins_t" << QStringList{"id", "nume"}
+                                 << QStringList{"2", "B"} << insT << "2|B|";
+        QTest::newRow("aliases naming other columns") << "select den as oras, oras as den from ins_t"
+                                                      << QStringList{"oras", "den"} << QStringList{"X", "Y"} << insT << "|X|Y";
+        QTest::newRow("computed field") << "select cod, upper(den) as den from ins_t" << QStringList{"cod", "den"}
+                                        << QStringList{"3", "Z"} << insT << "3||";
+        QTest::newRow("computed field set first") << "select 'x' as tag, cod from ins_t" << QStringList{"tag", "cod"}
+                                                  << QStringList{"y", "4"} << insT << "4||";
+        QTest::newRow("field of a joined table")
+            << "select i.cod, i.den, p.oras from ins_t i left join part p on p.cod = i.cod"
+            << QStringList{"cod", "den", "oras"} << QStringList{"5", "C", "Iasi"} << insT << "5|C|";
+        QTest::newRow("column selected twice") << "select cod, cod as id from ins_t" << QStringList{"cod", "id"}
+                                               << QStringList{"6", "7"} << insT << "6||";
+        QTest::newRow("quoted names in another schema")
+            << "select \"Cod\" as c, \"den:x\" as d from alt.\"Tab \"\"Q\"\"\"" << QStringList{"c", "d"}
+            << QStringList{"8", "D"} << tabQ << "8|D";
+    }
+    void postInsertsUnderTheTablesColumnNames()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, values);
+        QFETCH(QString, table);
+        QFETCH(QString, row);
+        m_db->execCompany(QStringLiteral("delete from ins_t; delete from alt.\"Tab \"\"Q\"\"\""));
+        PgQuery query;
+        prepare(query, sql);
+        query.open();
+        query.append();
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            query.field(fields[i]).setValue(values[i]);
+        query.post();
+        QCOMPARE(m_db->execCompany(table), QStringList{row});
+        // The dataset shows the row as it was typed.
+        QCOMPARE(query.recordCount(), 1);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            QCOMPARE(query.field(fields[i]).asString(), values[i]);
+        QCOMPARE(m_db->execCompany(QStringLiteral("select count(*) from part")), QStringList{"4"});
     }
 
     void refreshAnnouncesTheReset()

@@ -166,8 +166,13 @@ FakeHttpServer::FakeHttpServer(Scheme scheme, int port)
         r.body = QByteArray::fromStdString(req.body);
         const FakeReply reply = dispatch(r);
         res.status = reply.status;
-        for (const auto &[name, value] : reply.headers)
+        for (const auto &[name, value] : reply.headers) {
             res.set_header(name.toStdString(), value.toStdString());
+            // A body the test encoded itself goes out as given: the library compresses only
+            // for a client that accepts compressed bodies.
+            if (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0)
+                const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
+        }
         if (!reply.body.isEmpty() || reply.status != 204)
             res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
     };
@@ -295,55 +300,3 @@ void FakeHttpServer::clearRequests()
     m_requests.clear();
 }
 
-namespace
-{
-    [[noreturn]] void socketFailed(const char *step, int fd)
-    {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        throw FakeServerError(QStringLiteral("A loopback socket failed (%1): %2").arg(QLatin1String(step), reason));
-    }
-
-    int boundSocket(int &port)
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0)
-            socketFailed("socket", fd);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
-            socketFailed("bind", fd);
-        socklen_t len = sizeof addr;
-        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
-            socketFailed("getsockname", fd);
-        port = ntohs(addr.sin_port);
-        return fd;
-    }
-}
-
-int refusedPort()
-{
-    int port = 0;
-    ::close(boundSocket(port));
-    return port;
-}
-
-SilentServer::SilentServer()
-{
-    m_socket = boundSocket(m_port);
-    if (::listen(m_socket, 16) != 0)  // the kernel completes connections; nobody reads them
-        socketFailed("listen", m_socket);
-}
-
-SilentServer::~SilentServer()
-{
-    ::close(m_socket);
-}
-
-QString SilentServer::baseUrl() const
-{
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
-}

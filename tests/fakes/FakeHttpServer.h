@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "tests/support/LoopbackPorts.h"
+
 namespace httplib { class Server; }
 
 // One part of a multipart/form-data body, as it came.
@@ -61,6 +63,9 @@ struct FakeReply
     int status = 200;
     QByteArray contentType = "text/plain";
     QByteArray body;
+    // Sent besides Content-Type and Content-Length. With a Content-Encoding among them the
+    // body goes exactly as given (the test encoded it); otherwise the library may compress
+    // a text body for a client that accepts it.
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 
@@ -118,20 +123,3 @@ private:
     QList<QByteArray> m_alpnOffered;
 };
 
-// A loopback port on which nothing listens (a connection is refused).
-int refusedPort();
-
-// A loopback server that accepts connections and never answers; FakeServerError when it
-// cannot listen.
-class SilentServer
-{
-public:
-    SilentServer();
-    ~SilentServer();
-    QString baseUrl() const;
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-};

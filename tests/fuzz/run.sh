@@ -11,7 +11,8 @@ cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
 EACH=${1:-60}
 shift || true
-ALL=(filterexpression quotedprintable multipart urlencoding jsontext fancourierreply codepage documentkey)
+ALL=(filterexpression quotedprintable multipart urlencoding jsontext fancourierreply codepage documentkey contentdecoder
+    importline statement)
 TARGETS=("${@:-${ALL[@]}}")
 bash scripts/install-deps.sh
 

@@ -27,6 +27,7 @@
 #include "tests/login/TlsPostgresPort.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/LoopbackPorts.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestHome.h"
@@ -475,6 +476,43 @@ private slots:
         mLogin->reject();
     }
 
+    // A database server that never answers (the directory's, or the company's from its directory
+    // row) ends the attempt once the connection's time-out has passed, and the message names it.
+    void silentServerEndsTheAttempt_data()
+    {
+        QTest::addColumn<bool>("directory");
+        QTest::newRow("directory server") << true;
+        QTest::newRow("company server") << false;
+    }
+    void silentServerEndsTheAttempt()
+    {
+        QFETCH(bool, directory);
+        const SilentServer silent;
+        PgConnection &connection = directory ? dmCon->conZubMob : dmCon->conZub;
+        const int savedPort = dmCon->conZubMob.port();
+        connection.setConnectTimeout(std::chrono::milliseconds(300));
+        QString company = kCompany;
+        if (directory) {
+            dmCon->conZubMob.setPort(silent.port());
+        } else {
+            company = QStringLiteral("Firma Tacuta");
+            m_db->execMob(QStringLiteral("insert into m_firma (nume_firma, ip, port, db_name, activ) "
+                                         "values ('%1', '127.0.0.1', %2, '%3', true)")
+                              .arg(company).arg(silent.port()).arg(m_db->companyDb()));
+        }
+        attempt(company, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
+        dmCon->conZubMob.setPort(savedPort);
+        connection.setConnectTimeout(PgConnection().connectTimeout());
+        m_db->execMob(QStringLiteral("delete from m_firma where nume_firma = 'Firma Tacuta'"));
+        QCOMPARE(m_dialogs.errors,
+                 QStringList{QStringLiteral("The database server \"127.0.0.1\", port %1, database \"%2\" did not answer within 0.3 s")
+                                 .arg(silent.port())
+                                 .arg(directory ? m_db->mobDb() : m_db->companyDb())});
+        QVERIFY(mLogin->isVisible());
+        verifyDatasetsClosed();
+        mLogin->reject();
+    }
+
     // With the database CA named, a server that cannot prove to be the host the connection names
     // gets nothing: the driver's verification message, no user name, no password, no log row.
     void unverifiedServerRefusesTheLogin_data()
@@ -581,7 +619,7 @@ private slots:
     {
         const DeploymentSettings saved = DeploymentSettings::current();
         DeploymentSettings unnamed = saved;
-        unnamed.dbCaBundle.clear();
+        unnamed.dbCaBundle = QString();
         DeploymentSettings::setCurrent(unnamed);
         attempt(kCompany, QStringLiteral("ana"), QStringLiteral("pa ss'1"));
         DeploymentSettings::setCurrent(saved);

@@ -15,8 +15,8 @@
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestFixture.h"
 
-// The limits every request keeps: the read time-out for uploads, how far redirects are
-// followed, and the largest reply body.
+// The limits every request keeps: the read time-out for uploads, the connect time-out, how
+// far redirects are followed, and the largest reply body.
 class HttpLimitsTest : public QObject
 {
     Q_OBJECT
@@ -128,6 +128,53 @@ private slots:
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("%PDF label"));
+    }
+
+    // A server that never answers the connection (packets dropped), or never answers the
+    // TLS handshake on it: every kind of request gives up at its connect time-out and says
+    // which server did not answer.
+    void connectGivesUpAtTheConnectTimeout_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("tls");
+        for (const char *client : {"rest", "file", "multipart"}) {
+            QTest::addRow("%s, connection unanswered", client) << QString::fromLatin1(client) << false;
+            QTest::addRow("%s, TLS handshake unanswered", client) << QString::fromLatin1(client) << true;
+        }
+    }
+    void connectGivesUpAtTheConnectTimeout()
+    {
+        QFETCH(QString, client);
+        QFETCH(bool, tls);
+        UnansweredPort unanswered;
+        SilentServer silent;
+        const int port = tls ? silent.port() : unanswered.port();
+        const QString url = QStringLiteral("%1://127.0.0.1:%2/label").arg(tls ? "https" : "http").arg(port);
+        // the read time-out is far longer: only the connect time-out can end the request
+        const HttpTimeouts timeouts{1, 600};
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("awb.pdf"));
+        const QString message = errorOf([&] {
+            if (client == QLatin1String("file")) {
+                httpGetToFile(url, target, timeouts);
+            } else if (client == QLatin1String("multipart")) {
+                QpMultipartForm form;
+                form.addText(QStringLiteral("AWB"), QStringLiteral("2004900850011"));
+                form.post(url, timeouts);
+            } else {
+                RestClient rest;
+                RestResponse response;
+                RestRequest request(&rest, &response);
+                rest.setBaseUrl(url);
+                rest.setTimeouts(timeouts);
+                request.execute();
+            }
+        });
+        QVERIFY2(message.contains(QLatin1String("timeout"), Qt::CaseInsensitive)
+                     || message.contains(QLatin1String("timed out"), Qt::CaseInsensitive),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("127.0.0.1")) && message.contains(QString::number(port)), qPrintable(message));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void oversizedReplyFails_data()

@@ -252,7 +252,7 @@ private slots:
         // Without the private certificate authority the server is not trusted.
         DeploymentSettings settings = DeploymentSettings::current();
         const QString ca = settings.caBundle;
-        settings.caBundle.clear();
+        settings.caBundle = QString();
         DeploymentSettings::setCurrent(settings);
         const QString error = errorOf([&] { request.execute(); });
         settings.caBundle = ca;

@@ -9,8 +9,11 @@
 #include "awb/u_fmxProcAWB.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DeploymentSettings.h"
+#include "tests/fakes/CsvRecord.h"
 #include "tests/procawb/ProcAwbFixture.h"
 #include "tests/support/TestFixture.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
@@ -173,6 +176,56 @@ private slots:
         QCOMPARE(f->fileBytes(csvFiles().first()), expected);
     }
 
+    // Characters whose look-alike is a plain double quote where the code page lacks them
+    // (fullwidth and reversed quotes; the curly quotes under ISO-8859-2), beside real ones:
+    // line 2 still splits into its 35 fields, each in its place, holding the text written.
+    void importLookAlikeQuotes_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("recipient");
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("WINDOWS-1250: curly quotes kept")
+            << "WINDOWS-1250" << u"Alfa \"Beta\" \"Gama\" \u201CDelta\u201D \"Epsilon\" SRL"_s
+            << u"\u201CIon\u201D \"Pop\", \"x \"y"_s << u"Str. \"Mare\" nr. \u201C7\u201D, \"bl\" \"A\""_s;
+        QTest::newRow("ISO-8859-2: every quote plain")
+            << "ISO-8859-2" << u"Alfa \"Beta\" \"Gama\" \"Delta\" \"Epsilon\" SRL"_s << u"\"Ion\" \"Pop\", \"x \"y"_s
+            << u"Str. \"Mare\" nr. \"7\", \"bl\" \"A\""_s;
+    }
+    void importLookAlikeQuotes()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QString, recipient);
+        QFETCH(QString, contact);
+        QFETCH(QString, address);
+        DeploymentSettings settings = DeploymentSettings::current();
+        settings.codePage = codePage;
+        DeploymentSettings::setCurrent(settings);
+
+        QStringList fields = shipment();
+        fields[13] = u"Alfa \uFF02Beta\uFF02 \u201FGama\u201F \u201CDelta\u201D \"Epsilon\" SRL"_s;
+        fields[14] = u"\u201CIon\u201D \uFF02Pop\uFF02, \u201Fx \"y"_s;
+        fields[20] = u"Str. \uFF02Mare\uFF02 nr. \u201C7\u201D, \u201Fbl\u201F \"A\""_s;
+        import(f->fan->baseUrl(), fields);
+
+        const QByteArray file = f->fileBytes(csvFiles().first());
+        QCOMPARE(f->fan->lastRequest().parts().value(3).data, file);  // the file sent is the file written
+        const QList<QByteArray> lines = file.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QByteArray(29, ',') + '\r');
+        QVERIFY(lines[1].endsWith('\r') && lines[2].isEmpty());
+        const std::optional<QList<QByteArray>> split = splitQuotedCsvRecord(lines[1].chopped(1));
+        QVERIFY2(split, lines[1].constData());
+        QStringList read;
+        for (const QByteArray &field : *split)
+            read << decodeText(field, codePage);
+        QStringList expected = shipment();
+        expected[13] = recipient;
+        expected[14] = contact;
+        expected[20] = address;
+        QCOMPARE(read, expected);
+    }
+
     void importFileRomanianLetters()
     {
         // comma-below letters, which WINDOWS-1250 lacks, go as their cedilla look-alikes
@@ -290,6 +343,35 @@ private slots:
                                     "<img src=\"https://old.example/" + base + "/bar_code_integrat.php?x=1\">"
                                     "<p>\xDE\x61r\xE3</p></body></html>\r\n";
         QCOMPARE(f->fileBytes("awb.html"), expected);
+    }
+
+    // Characters the code page lacks whose look-alikes are "<", ">", "&" or quotes reach the
+    // page as character references: the markup stays as FanCourier sent it.
+    void htmlLabelCharactersTheCodePageLacks_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("WINDOWS-1250")
+            << "WINDOWS-1250"
+            << QByteArray("<p title=\"&#xFF02;a&#xFF02; &#x201F;b&#x201F;\">&#xFF1C;b&#xFF1E; &#xFF06;amp; \x93" "c\x94 &#x219; \xDE"
+                          "</p><img alt='It&#xFF07;s'>\r\n");
+        QTest::newRow("ISO-8859-2")
+            << "ISO-8859-2"
+            << QByteArray("<p title=\"&#xFF02;a&#xFF02; &#x201F;b&#x201F;\">&#xFF1C;b&#xFF1E; &#xFF06;amp; &#x201C;c&#x201D; &#x219; \xDE"
+                          "</p><img alt='It&#xFF07;s'>\r\n");
+    }
+    void htmlLabelCharactersTheCodePageLacks()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QByteArray, written);
+        DeploymentSettings settings = DeploymentSettings::current();
+        settings.codePage = codePage;
+        DeploymentSettings::setCurrent(settings);
+        const QString page = u"<p title=\"\uFF02a\uFF02 \u201Fb\u201F\">\uFF1Cb\uFF1E \uFF06amp; \u201Cc\u201D \u0219 \u0162</p>"
+                             u"<img alt='It\uFF07s'>"_s;
+        f->fan->reply("POST", "/view_awb_integrat.php", {200, "text/html; charset=utf-8", page.toUtf8()});
+        fmxProcAWB->fncFanCourierPrintAWB_html(clientId, user, pass, f->fan->baseUrl(), awb);
+        QCOMPARE(f->fileBytes("awb.html"), written);
     }
 
     void htmlLabelTwiceKeepsSecond()

@@ -83,7 +83,7 @@ private slots:
     void pdfLabelVerifiesTheCertificate()
     {
         DeploymentSettings settings = DeploymentSettings::current();
-        settings.caBundle.clear();
+        settings.caBundle = QString();
         DeploymentSettings::setCurrent(settings);
         const QString error = ProcAwbFixture::errorOf([&] { fmxProcAWB->fncNemoPrintAWB(url(), key, awb); });
         QVERIFY2(error.contains(QLatin1String("certificate")), qPrintable(error));

@@ -125,6 +125,18 @@ class FanCourierTrimiteTest : public QObject
 
     int awbRows() { return f->db.value(QStringLiteral("select count(*) from awb")).toInt(); }
 
+    // FanCourier issued the AWB for kNote but the register could not record it: told once, with
+    // the AWB, and neither the AWB row nor a mark of a position is there.
+    void verifyNoteNotRecorded()
+    {
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        QVERIFY2(f->dialogs.errors.first().startsWith(
+                     QStringLiteral("FanCourier a emis AWB-ul 2004900850011, dar el nu a putut fi inregistrat: ")),
+                 qPrintable(f->dialogs.errors.first()));
+        QCOMPARE(awbRows(), 0);
+        QCOMPARE(f->db.marks(kNote), (QStringList{"1::", "2::", "3::", "4::"}));
+    }
+
     // A lookup shown by an ellipsis button: moves to the row, then OK (or the close box).
     void pick(const char *button, Form *lookup, PgQuery &list, const QString &column, const QString &value, bool ok = true)
     {
@@ -515,12 +527,7 @@ private slots:
         handOver(kNote, QString(), QStringLiteral("1, x"));
         showForm();
         send();
-        QCOMPARE(f->dialogs.errors.size(), 1);
-        QVERIFY2(f->dialogs.errors.first().startsWith(
-                     QStringLiteral("FanCourier a emis AWB-ul 2004900850011, dar el nu a putut fi inregistrat: ")),
-                 qPrintable(f->dialogs.errors.first()));
-        QCOMPARE(awbRows(), 0);
-        QCOMPARE(f->db.marks(kNote), (QStringList{"1::", "2::", "3::", "4::"}));
+        verifyNoteNotRecorded();
         QVERIFY(wAwbFanCourierTrimite->isVisible());
         QVERIFY(control<QPushButton>("ButtonScrieAWB")->isEnabled());
         QVERIFY(wAwbFanCourierTrimite->pAWBnr.isEmpty());
@@ -528,6 +535,28 @@ private slots:
         wAwbFanCourierTrimite->paramSecvente = QStringLiteral("1, 3");
         send();
         QCOMPARE(f->dialogs.errors, QStringList());
+        QCOMPARE(f->db.marks(kNote),
+                 (QStringList{"1:" + kAwb + ":Fan Courier", "2::", "3:" + kAwb + ":Fan Courier", "4::"}));
+    }
+
+    // The database session ends while the positions are being marked (the server restarts, an
+    // administrator ends it): the AWB row goes with the transaction, the message names the AWB,
+    // and the next send connects anew and records.
+    void sessionEndingWhileRecordingRecordsNothing()
+    {
+        f->db.sql(QStringLiteral(
+            "CREATE FUNCTION t_end_session() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$;"
+            "CREATE TRIGGER t_end_session BEFORE UPDATE ON doc_poz FOR EACH ROW EXECUTE FUNCTION t_end_session();"));
+        handOver(kNote);
+        showForm();
+        send();
+        f->db.sql(QStringLiteral("DROP TRIGGER t_end_session ON doc_poz; DROP FUNCTION t_end_session();"));
+        verifyNoteNotRecorded();
+        QVERIFY(control<QPushButton>("ButtonScrieAWB")->isEnabled());
+        send();
+        QCOMPARE(f->dialogs.errors, QStringList());
+        QCOMPARE(awbRows(), 1);
         QCOMPARE(f->db.marks(kNote),
                  (QStringList{"1:" + kAwb + ":Fan Courier", "2::", "3:" + kAwb + ":Fan Courier", "4::"}));
     }

@@ -123,11 +123,20 @@ void TestDatabases::connectCompany(PgConnection &connection) const
     connection.setSslRootCert(m_caFile);
 }
 
+namespace
+{
+    const char kProgramSessions[] = "from pg_stat_activity where usename = 'zub' and datname in ('%1', '%2', '%3')";
+}
+
 int TestDatabases::programSessions() const
 {
-    const QStringList count = exec(QStringLiteral("postgres"),
-                                   QStringLiteral("select count(*) from pg_stat_activity where usename = 'zub'"
-                                                  " and datname in ('%1', '%2', '%3')")
-                                       .arg(mobDb(), companyDb(), genDb()));
+    const QStringList count = exec(QStringLiteral("postgres"), QStringLiteral("select count(*) ")
+                                                                   + QString::fromLatin1(kProgramSessions).arg(mobDb(), companyDb(), genDb()));
     return count.value(0).toInt();
+}
+
+void TestDatabases::terminateProgramSessions() const
+{
+    exec(QStringLiteral("postgres"), QStringLiteral("select pg_terminate_backend(pid, 5000) ")
+                                         + QString::fromLatin1(kProgramSessions).arg(mobDb(), companyDb(), genDb()));
 }

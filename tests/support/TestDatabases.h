@@ -33,6 +33,9 @@ public:
     QStringList execGen(const QString &sql) const { return exec(genDb(), sql); }
     // The sessions that user "zub" (the program) holds on the server in these three databases.
     int programSessions() const;
+    // Ends those sessions from the server's side, as an administrator or a crash would; waits
+    // until the server no longer lists them. Only these databases: other tests share the server.
+    void terminateProgramSessions() const;
     // Loads a SQL file of the project (path relative to the source root) into a database.
     void loadFile(const QString &database, const QString &relativePath) const;
     // Loads the demo's company data (its dates moved to today, as ./run.sh does) and the
