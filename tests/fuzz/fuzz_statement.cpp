@@ -33,7 +33,7 @@ namespace
             QLatin1String("-- ") + oneLine + QLatin1Char('\n'),
             QLatin1String("/* /* ") + noStars + QLatin1String(" */ ") + noStars + QLatin1String(" */"),
         };
-        for (const QString tag : {QString(), QStringLiteral("q_1")}) {
+        for (const QString &tag : {QString(), QStringLiteral("q_1")}) {
             const QString delimiter = QLatin1Char('$') + tag + QLatin1Char('$');
             if ((text + delimiter).indexOf(delimiter) == text.size())
                 forms << delimiter + text + delimiter;
