@@ -10,6 +10,7 @@
 #include "platform/core/DeploymentSettings.h"
 #include "platform/core/HomeFolder.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/WholeFile.h"
 #include "platform/net/QpMultipartForm.h"
 #include "platform/ui/DialogService.h"
 
@@ -153,7 +154,7 @@ QString TfmxProcAWB::fncFanCourierPrintAWB(const QString &pClientID, const QStri
 {
     const QByteArray pdf = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL, QStringLiteral("/view_awb_integrat_pdf.php"), httpTimeouts).body;
     const QString filePath = homeFilePath(QStringLiteral("awb.pdf"));
-    writeBinaryFile(filePath, pdf);
+    writeWholeFile(filePath, pdf);
     return filePath;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/JsonText.h"
-#include "platform/core/TextFile.h"
+#include "platform/core/WholeFile.h"
 
 namespace
 {
@@ -49,7 +49,7 @@ QString TfmxProcAWB::fncNemoPrintAWB_html(const QString &pURL, const QString &pU
     RESTRequest1.execute();
     if (RESTResponse1.statusCode() != 200)
         throw AppError(QStringLiteral("Error Message = ") + replyForMessage(RESTResponse1.content(), RESTResponse1.statusCode()));
-    writeBinaryFile(filePath, RESTResponse1.rawBytes());
+    writeWholeFile(filePath, RESTResponse1.rawBytes());
     return filePath;
 }
 
@@ -62,7 +62,7 @@ QString TfmxProcAWB::fncNemoPrintAWB(const QString &pURL, const QString &pUserPa
     label.request().addParam(QStringLiteral("awbno"), pNrAWB, RestParamKind::Query);
     label.request().addParam(QStringLiteral("pdf"), QStringLiteral("true"), RestParamKind::Query);
     const QByteArray pdf = label.send().body;
-    writeBinaryFile(filePath, pdf);
+    writeWholeFile(filePath, pdf);
     return filePath;
 }
 

@@ -3,7 +3,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/JsonText.h"
-#include "platform/core/TextFile.h"
+#include "platform/core/WholeFile.h"
 #include "platform/net/UrlEncoding.h"
 
 void TfmxProcAWB::GetTokenSameDay()
@@ -46,7 +46,7 @@ QString TfmxProcAWB::fncSameDayPrintAwb(const QString &pTipContinut, const QStri
     RESTRequest1.execute();
     if (RESTResponse1.statusCode() != 200)
         throw AppError(QStringLiteral("Error Message, StatusCode = %1").arg(RESTResponse1.statusCode()));
-    writeBinaryFile(filePath, RESTResponse1.rawBytes());
+    writeWholeFile(filePath, RESTResponse1.rawBytes());
     return filePath;
 }
 

@@ -8,9 +8,6 @@
 // Writes a text file the way the program's text files are written: each item one line
 // followed by CR LF, in the configured code page (DeploymentSettings codePage), no
 // byte-order mark; a character the code page lacks is written as `unmappable` says. Line
-// breaks inside an item are written as they stand. Replaces an earlier file; raises AppError
-// with the file system's message when it cannot.
+// breaks inside an item are written as they stand. Replaces an earlier file as a WholeFile:
+// raises AppError with the system's message and leaves the earlier file when it cannot.
 void writeTextLines(const QString &filePath, const QStringList &lines, Unmappable unmappable = Unmappable::LookAlike);
-
-// Writes bytes to a file, replacing an earlier one; raises AppError when it cannot.
-void writeBinaryFile(const QString &filePath, const QByteArray &bytes);

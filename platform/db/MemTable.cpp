@@ -5,9 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include "platform/core/AppError.h"
+#include "platform/core/WholeFile.h"
 
 MemTable::MemTable(QObject *parent)
     : QObject(parent)
@@ -129,9 +129,7 @@ void MemTable::saveToFile(const QString &path) const
         rows.append(object);
     }
     const QJsonObject root{{QStringLiteral("fields"), fields}, {QStringLiteral("rows"), rows}};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
-        throw AppError(QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+    writeWholeFile(path, QJsonDocument(root).toJson());
 }
 
 void MemTable::loadFromFile(const QString &path)

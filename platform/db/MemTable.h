@@ -43,7 +43,8 @@ public:
     // Moves to the first row whose column equals the value exactly; false when none does.
     bool locate(const QString &column, const QVariant &value);
 
-    // Replaces the file; raises AppError when it cannot be written.
+    // Replaces the file whole (WholeFile); raises AppError and leaves the earlier file when it
+    // cannot be written.
     void saveToFile(const QString &path) const;
     // Replaces the rows with the file's; raises AppError when it cannot be read.
     void loadFromFile(const QString &path);

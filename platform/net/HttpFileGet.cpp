@@ -2,17 +2,13 @@
 
 #include <curl/curl.h>
 
-#include <QFile>
-#include <QSaveFile>
-
-#include "platform/core/AppError.h"
+#include "platform/core/WholeFile.h"
 #include "platform/net/CurlSession.h"
 
 long httpGetToFile(const QString &url, const QString &filePath, const HttpTimeouts &timeouts, long discardFrom)
 {
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("Cannot create file %1: %2").arg(filePath, file.errorString()));
+    WholeFile file(filePath);
+    file.create();
     CurlSession session;
     session.setTimeouts(timeouts);
     session.setUrl(url.toUtf8());
@@ -21,11 +17,9 @@ long httpGetToFile(const QString &url, const QString &filePath, const HttpTimeou
     session.writeBodyTo(&file);
     session.perform();  // on failure the unsaved file is discarded
     const long status = session.statusCode();
-    if (status >= 200 && status < discardFrom) {
-        if (!file.commit())
-            throw AppError(QStringLiteral("Cannot write file %1: %2").arg(filePath, file.errorString()));
-    } else {
-        file.cancelWriting();
-    }
+    if (status >= 200 && status < discardFrom)
+        file.commit();
+    else
+        file.discard();
     return status;
 }

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "platform/ui/ShowModal.h"
 #include "tests/fakes/FakeHttpServer.h"
 #include "tests/login/TlsPostgresPort.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/LoopbackPorts.h"
@@ -377,6 +379,70 @@ private slots:
         verifyDatasetsClosed();
         mLogin->reject();
         m_db->execMob(QStringLiteral("delete from m_firma where nume_firma = 'Firma Doi'"));
+    }
+
+    QStringList homeEntries() const
+    {
+        return QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A disk that refuses the remembered names (here a file-size limit) stops the attempt with
+    // the system's reason; the file keeps the names saved before, and the next showing reads them.
+    void refusedSaveKeepsTheRememberedNames()
+    {
+        attempt(QStringLiteral("Firma Unu"), QStringLiteral("unu"), QStringLiteral("x"));
+        QCOMPARE(m_dialogs.errors, QStringList{"Companie inexistenta"});
+        mLogin->reject();
+        const QString file = m_home.filePath(QStringLiteral("zubmob.json"));
+        const QByteArray saved = bytesOf(file);
+        const QStringList before = homeEntries();
+        {
+            const FileSizeLimit full(8);
+            attempt(QStringLiteral("Firma Doi"), QStringLiteral("doi"), QStringLiteral("x"));
+        }
+        QCOMPARE(m_dialogs.errors, QStringList{QStringLiteral("Cannot write file %1: File too large").arg(file)});
+        QCOMPARE(bytesOf(file), saved);
+        QCOMPARE(homeEntries(), before);
+        mLogin->reject();
+
+        loginUi().Edit1->clear();
+        loginUi().Edit2->clear();
+        showLogin();
+        QVERIFY(m_dialogs.errors.isEmpty());
+        QCOMPARE(loginUi().Edit1->text(), QStringLiteral("Firma Unu"));
+        QCOMPARE(loginUi().Edit2->text(), QStringLiteral("unu"));
+        mLogin->reject();
+    }
+
+    // A sound file the disk refuses stops the showing with the reason and leaves nothing under
+    // its name, so the next showing fetches it again.
+    void refusedSoundWriteKeepsNothing()
+    {
+        removeSounds();
+        const QStringList before = homeEntries();
+        m_sounds->clearRequests();
+        m_dialogs.clear();
+        {
+            const FileSizeLimit full(8);
+            showModal(mLogin, [](int) {});
+        }
+        QCOMPARE(m_dialogs.errors.size(), 1);
+        const QString expected = QStringLiteral("Cannot write file %1: File too large").arg(m_home.filePath(QStringLiteral("beepERR.mp3")));
+        QVERIFY2(m_dialogs.errors.first().endsWith(expected), qPrintable(m_dialogs.errors.first()));
+        QCOMPARE(homeEntries(), before);
+        mLogin->reject();
+
+        m_sounds->clearRequests();
+        showLogin();
+        mLogin->reject();
+        QCOMPARE(soundPaths(), QStringList({"/zubSounds/beepERR.mp3", "/zubSounds/beepOK.mp3", "/zubSounds/beepGata.mp3"}));
+        QCOMPARE(bytesOf(m_home.filePath(QStringLiteral("beepERR.mp3"))), QByteArray("ID3-sound-beepERR.mp3"));
     }
 
     void unreadableRememberedFileStopsTheShowing()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+// A file that lands whole or not at all. Its bytes go to a temporary file beside the target,
+// written straight to the system (no buffer that could fail unseen later) and synced to the
+// disk; only then does the temporary file take the target's name. A write the system refuses
+// (a full disk, a file-size limit) fails with the system's reason and the file's name; the
+// earlier file keeps its bytes and the temporary file is removed, as it is when the file is
+// dropped without commit().
+class WholeFile : public QIODevice
+{
+public:
+    explicit WholeFile(const QString &filePath);
+    ~WholeFile() override;
+    WholeFile(const WholeFile &) = delete;
+    WholeFile &operator=(const WholeFile &) = delete;
+
+    QString filePath() const { return m_path; }
+
+    // Creates the temporary file; raises AppError when it cannot.
+    void create();
+    // Writes every byte; raises AppError naming the file and the system's reason when it cannot.
+    void writeAll(const QByteArray &bytes);
+    // Puts the file in place; raises AppError when the bytes could not all reach the disk or the
+    // file cannot take the target's name. Either way, nothing temporary is left.
+    void commit();
+    // Drops what was written; the earlier file stays as it was.
+    void discard();
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    // Through QIODevice::write(), as a reply's body arrives: -1 with errorString() set when
+    // the system refuses the bytes.
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    [[noreturn]] void fail(const QString &what, int systemError);
+    QString failure(const QString &what, int systemError) const;
+
+    QString m_path;
+    QString m_tempPath;
+    int m_fd = -1;
+};
+
+// Writes bytes to a file as a WholeFile, replacing an earlier one.
+void writeWholeFile(const QString &filePath, const QByteArray &bytes);
