@@ -243,8 +243,9 @@ void TwAwbUnDoc::ButtonEmiteAwbNemoClick()
 
 void TwAwbUnDoc::shipmentFormClosed(int modalResult)
 {
+    // The AWB just issued is the one the operator prints next.
     if (modalResult == mrOk)
-        dsViewAwb.openOrRefresh();
+        dsViewAwb.refreshShowingAdded();
 }
 
 // AWB actions, on the current row of the AWB list.

@@ -46,7 +46,7 @@ void WholeFile::create()
         const int error = errno;
         if (error != EEXIST || attempt == 100) {
             m_tempPath.clear();
-            throw AppError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(m_path), systemReason(error)));
+            throw AppError(failure(error));
         }
     }
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -69,7 +69,7 @@ qint64 WholeFile::writeData(const char *data, qint64 size)
         if (n <= 0) {
             // write() answers a full disk or a size limit with a short count first; the next
             // call tells why.
-            setErrorString(failure(QStringLiteral("Cannot write file"), n < 0 ? errno : ENOSPC));
+            setErrorString(failure(n < 0 ? errno : ENOSPC));
             return -1;
         }
         written += n;
@@ -95,13 +95,13 @@ void WholeFile::commit()
     // The bytes are on the disk before the name moves: a failed flush fails the call here,
     // never later behind a file that looks whole.
     if (::fdatasync(m_fd) != 0 && errno != EINVAL)
-        fail(QStringLiteral("Cannot write file"), errno);
+        fail(errno);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
-        fail(QStringLiteral("Cannot write file"), errno);
+        fail(errno);
     if (::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0)
-        fail(QStringLiteral("Cannot replace file"), errno);
+        fail(errno);
     m_tempPath.clear();
     QIODevice::close();
 }
@@ -120,14 +120,14 @@ void WholeFile::discard()
         QIODevice::close();
 }
 
-QString WholeFile::failure(const QString &what, int systemError) const
+QString WholeFile::failure(int systemError) const
 {
-    return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(m_path), systemReason(systemError));
+    return QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(m_path), systemReason(systemError));
 }
 
-void WholeFile::fail(const QString &what, int systemError)
+void WholeFile::fail(int systemError)
 {
-    const QString message = failure(what, systemError);
+    const QString message = failure(systemError);
     discard();
     throw AppError(message);
 }

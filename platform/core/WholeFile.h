@@ -38,8 +38,9 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    [[noreturn]] void fail(const QString &what, int systemError);
-    QString failure(const QString &what, int systemError) const;
+    // "Cannot write file <path>: <the system's reason>", whatever step failed.
+    QString failure(int systemError) const;
+    [[noreturn]] void fail(int systemError);
 
     QString m_path;
     QString m_tempPath;

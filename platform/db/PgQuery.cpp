@@ -205,16 +205,20 @@ QByteArray PgQuery::placeKey(int row, const std::vector<int> &columns) const
     return key;
 }
 
-RowPlace PgQuery::currentPlace() const
+RowPlace PgQuery::currentPlace(bool withListed) const
 {
-    if (!m_keepsPlace || !m_active || m_current < 0 || boundParams() != m_fetchedParams)
+    if (!m_keepsPlace || !m_active || boundParams() != m_fetchedParams || (m_current < 0 && !withListed))
         return RowPlace();
     const std::vector<int> columns = placeColumns(true);
+    const int count = withListed ? recordCount() : m_current + 1;
     QByteArrayList keys;
-    keys.reserve(m_current + 1);
-    for (int row = 0; row <= m_current; ++row)
+    keys.reserve(count);
+    for (int row = 0; row < count; ++row)
         keys << placeKey(row, columns);
-    return RowPlace(std::move(keys));
+    RowPlace place(keys.mid(0, m_current + 1));
+    if (withListed)
+        place.preferAdded(std::move(keys));
+    return place;
 }
 
 void PgQuery::open()
@@ -268,7 +272,20 @@ void PgQuery::refresh()
         return;
     }
     // Taken before the rows go; a list that does not keep its place gets none.
-    const RowPlace place = currentPlace();
+    refreshTo(currentPlace());
+}
+
+void PgQuery::refreshShowingAdded()
+{
+    if (!m_active) {
+        open();
+        return;
+    }
+    refreshTo(currentPlace(true));
+}
+
+void PgQuery::refreshTo(const RowPlace &place)
+{
     resetRows(
         [this] {
             fetch();

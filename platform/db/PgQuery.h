@@ -60,6 +60,10 @@ public:
     // the key fields, or by all their fetched values when no key is declared. A reading with
     // other parameters is another list, and starts on its first row, as does an open.
     void setKeepsPlace(bool keeps);
+    // A refresh after which a record that the re-read adds is the current one (the first such
+    // row), as when the operator has just made it; where none is added, or the list does not
+    // keep its place, it is a refresh().
+    void refreshShowingAdded();
     bool keepsPlace() const { return m_keepsPlace; }
     void setKeyFields(const QStringList &names);
     QStringList keyFields() const { return m_keyFields; }
@@ -158,7 +162,10 @@ private:
     QByteArrayList boundParams() const;
     std::vector<int> placeColumns(bool required) const;
     QByteArray placeKey(int row, const std::vector<int> &columns) const;
-    RowPlace currentPlace() const;
+    // With `withListed`, the keys of every listed row go with it, so that a row the re-read
+    // adds can be told.
+    RowPlace currentPlace(bool withListed = false) const;
+    void refreshTo(const RowPlace &place);
     void applyFilter();
     bool acceptRow(int rawRow);
     void hideVisibleRow(int row);

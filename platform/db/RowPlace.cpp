@@ -10,26 +10,54 @@ RowPlace::RowPlace(QByteArrayList keysUpToCurrent)
 {
 }
 
+void RowPlace::preferAdded(QByteArrayList listedBefore)
+{
+    m_listedBefore = std::move(listedBefore);
+    m_preferAdded = true;
+}
+
 int RowPlace::rowIn(int rows, const std::function<QByteArray(int row)> &keyOf) const
 {
     if (rows <= 0)
         return -1;
-    if (m_keys.isEmpty())
+    if (isEmpty())
         return 0;
+    QByteArrayList listed;
+    listed.reserve(rows);
+    if (m_preferAdded) {
+        for (int row = 0; row < rows; ++row)
+            listed << keyOf(row);
+        const int added = firstAdded(listed);
+        if (added >= 0 || m_keys.isEmpty())
+            return std::max(added, 0);
+    }
     // The record itself: the n-th row with its key is the n-th one again. Usually found near
     // where it was, so the rows after it are not read.
     const int current = int(m_keys.size()) - 1;
     const QByteArray &mine = m_keys[current];
     const int equalBefore = int(std::count(m_keys.cbegin(), m_keys.cbegin() + current, mine));
-    QByteArrayList listed;
-    listed.reserve(rows);
     int equalMet = 0;
     for (int row = 0; row < rows; ++row) {
-        listed << keyOf(row);
-        if (listed.last() == mine && equalMet++ == equalBefore)
+        if (row == listed.size())
+            listed << keyOf(row);
+        if (listed[row] == mine && equalMet++ == equalBefore)
             return row;
     }
     return nearestAfter(listed);
+}
+
+int RowPlace::firstAdded(const QByteArrayList &listed) const
+{
+    QHash<QByteArray, int> before;
+    for (const QByteArray &key : m_listedBefore)
+        ++before[key];
+    for (int row = 0; row < listed.size(); ++row) {
+        const auto it = before.find(listed[row]);
+        if (it == before.end() || *it == 0)
+            return row;
+        --*it;
+    }
+    return -1;
 }
 
 int RowPlace::nearestAfter(const QByteArrayList &listed) const

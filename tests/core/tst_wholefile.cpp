@@ -134,10 +134,10 @@ private slots:
     {
         const QString missing = path(QStringLiteral("no such folder/awb.pdf"));
         QCOMPARE(errorOf([&] { writeWholeFile(missing, "x"); }),
-                 QStringLiteral("Cannot create file %1: No such file or directory").arg(missing));
+                 QStringLiteral("Cannot write file %1: No such file or directory").arg(missing));
         QDir().mkpath(path("awb.html"));  // a folder stands under the name
         const QString error = errorOf([&] { writeWholeFile(path("awb.html"), "x"); });
-        QVERIFY2(error.startsWith(QStringLiteral("Cannot replace file %1: ").arg(path("awb.html"))), qPrintable(error));
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write file %1: ").arg(path("awb.html"))), qPrintable(error));
         QCOMPARE(entries(), QStringList{"awb.html"});
     }
 

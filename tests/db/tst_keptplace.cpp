@@ -103,6 +103,74 @@ private slots:
         QCOMPARE(query.filterText(), filter);
     }
 
+    // After the operator made a record, the re-read makes it current: the first row the
+    // re-read adds; without one the place is kept as by refresh().
+    void refreshShowingAdded_data()
+    {
+        QTest::addColumn<QStringList>("keyFields");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("at");  // "none": the list was empty
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected");
+
+        const QStringList k{QStringLiteral("k")};
+        QTest::newRow("added after the current row") << k << "" << "3" << "insert into t values (7, 'x', 'g')" << "7";
+        QTest::newRow("added before it") << k << "" << "5" << "insert into t values (0, 'x', 'g')" << "0";
+        QTest::newRow("two added: the first") << k << "" << "3" << "insert into t values (0, 'x', 'g'), (8, 'x', 'h')"
+                                              << "0";
+        QTest::newRow("added while the current one went") << k << "" << "3"
+                                                           << "delete from t where k = 3; insert into t values (9, 'x', 'g')"
+                                                           << "9";
+        QTest::newRow("changed, not added: kept") << k << "" << "3" << "update t set den = 'c2' where k = 3" << "3";
+        QTest::newRow("nothing added, current gone") << k << "" << "3" << "delete from t where k = 3" << "4";
+        QTest::newRow("first row of a list that was empty") << k << "" << "none" << "insert into t values (1, 'x', 'a')"
+                                                           << "1";
+        QTest::newRow("added but filtered out: kept") << k << "grp like 'x%'" << "3"
+                                                      << "insert into t values (8, 'y', 'h')" << "3";
+        // Rows with equal keys: one more of them is an added row.
+        QTest::newRow("equal keys, one more of them") << QStringList() << "" << "2"
+                                                    << "insert into t values (7, 'x', 'g')" << "7";
+    }
+    void refreshShowingAdded()
+    {
+        QFETCH(QStringList, keyFields);
+        QFETCH(QString, filter);
+        QFETCH(QString, at);
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        PgQuery query;
+        // An empty key list here: the rows are known by grp alone, so that keys repeat.
+        prepare(query, kAll, keyFields.isEmpty() ? QStringList{QStringLiteral("grp")} : keyFields);
+        query.setFilterText(filter);
+        query.setFiltered(!filter.isEmpty());
+        if (at == QLatin1String("none"))
+            m_db->execCompany(QStringLiteral("truncate t"));
+        query.open();
+        if (at != QLatin1String("none"))
+            QVERIFY(query.locate({QStringLiteral("k")}, {at.toInt()}));
+        m_db->execCompany(change);
+
+        QSignalSpy current(&query, &PgQuery::currentRowChanged);
+        query.refreshShowingAdded();
+        QCOMPARE(currentKey(query), expected);
+        QCOMPARE(current.size(), 1);
+        QCOMPARE(current.first().first().toInt(), query.recNo());
+    }
+
+    // Another reading (other parameters) starts on its first row, added rows or not.
+    void refreshShowingAddedWithOtherParameters()
+    {
+        PgQuery query;
+        prepare(query, QStringLiteral("select * from t where grp = :g order by k"), {QStringLiteral("k")});
+        query.setParam(QStringLiteral("g"), QStringLiteral("x"));
+        query.open();
+        query.last();
+        m_db->execCompany(QStringLiteral("insert into t values (8, 'y', 'h')"));
+        query.setParam(QStringLiteral("g"), QStringLiteral("y"));
+        query.refreshShowingAdded();
+        QCOMPARE(currentKey(query), QStringLiteral("2"));
+    }
+
     // Rows that are alike in every value: the second one stays the second one, wherever the
     // rows before it moved.
     void equalRowsWithoutKey()

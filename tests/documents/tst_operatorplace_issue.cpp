@@ -20,9 +20,9 @@
 #include "tests/support/SqlLiterals.h"
 #include "tests/support/TestFixture.h"
 
-// After a shipment form closed with OK, the list that is read again keeps the operator's
-// place: the multi-document list on the current document or, when it got the AWB and left the
-// list, on the nearest one left; the single-document list on the current AWB. Issued with
+// After a shipment form closed with OK, the list that is read again: the multi-document list
+// keeps the operator's place on the current document or, when it got the AWB and left the
+// list, on the nearest one left; the single-document list makes the new AWB current. Issued with
 // NemoExpres from the login through the menu, against the real databases and the fake courier.
 class OperatorPlaceIssueTest : public QObject
 {
@@ -120,11 +120,13 @@ private slots:
         QCOMPARE(s->model(), wAwbMultiDoc->LinkGridToDataSourceBindSourceDB1->model());
     }
 
-    // An AWB issued from the single-document list joins its AWB list, which stays on the AWB
-    // the operator was at.
+    // An AWB issued from the single-document list joins its AWB list and becomes its current
+    // row, whichever AWB the operator was at, so that the next action applies to it; the
+    // document list stays on the document.
     void singleDocumentIssue()
     {
-        s->addDoc(m_day, QStringLiteral("AVZ_C"), QStringLiteral("U1"), QStringLiteral("Alfa SRL"));
+        for (const char *nr : {"U1", "U2"})
+            s->addDoc(m_day, QStringLiteral("AVZ_C"), QString::fromLatin1(nr), QStringLiteral("Alfa SRL"));
         s->db().execCompany(QStringLiteral("INSERT INTO awb (awb, firma_curier, data_doc, tip_doc, nr_doc, data_awb, tip_flux_awb) "
                                            "VALUES ('5000000001', 'NemoExpres', %1, 'AVZ_C', 'U1', %2, 'trimitere'), "
                                            "('5000000002', 'NemoExpres', %1, 'AVZ_C', 'U1', %2, 'trimitere')")
@@ -135,14 +137,34 @@ private slots:
         QVERIFY(wAwbUnDoc->isVisible());
         findControl<QDateEdit>(wAwbUnDoc, "DateEditDataIncep")->setDate(m_day);
         findControl<QAbstractButton>(wAwbUnDoc, "Button1")->click();
+        auto *documents = findControl<QTableView>(wAwbUnDoc, "Grid1");
         auto *awbs = findControl<QTableView>(wAwbUnDoc, "Grid2");
-        QVERIFY(selectGridRow(awbs, QStringLiteral("awb"), QStringLiteral("5000000002")));
+        QCOMPARE(gridColumn(documents, QStringLiteral("nr_doc")), (QStringList{"U2", "U1"}));
+        QVERIFY(selectGridRow(documents, QStringLiteral("nr_doc"), QStringLiteral("U1")));
+        QVERIFY(selectGridRow(awbs, QStringLiteral("awb"), QStringLiteral("5000000001")));
 
         findControl<QAbstractButton>(wAwbUnDoc, "ButtonEmiteAwbNemo")->click();
         send();
+        QCOMPARE(currentRowOf(documents, QStringLiteral("nr_doc")), QStringLiteral("U1"));
         QCOMPARE(gridColumn(awbs, QStringLiteral("awb")), (QStringList{"5000000001", "5000000002", "5001234567"}));
+        QCOMPARE(currentRowOf(awbs, QStringLiteral("awb")), QStringLiteral("5001234567"));
+        QCOMPARE(wAwbUnDoc->dsViewAwb.field(QStringLiteral("awb")).asString(), QStringLiteral("5001234567"));
+
+        // "Get Status" asks for the new AWB and writes its status there, and the list stays on it.
+        m_nemo->clearRequests();
+        findControl<QAbstractButton>(wAwbUnDoc, "ButtonAwbGetStatus")->click();
+        QCOMPARE(s->dialogs.errors, QStringList());
+        QCOMPARE(m_nemo->requestCount(), 1);
+        QCOMPARE(m_nemo->lastRequest().field(QStringLiteral("awbno")), QStringLiteral("5001234567"));
+        QCOMPARE(gridColumn(awbs, QStringLiteral("status")), (QStringList{"", "", "livrat"}));
+        QCOMPARE(currentRowOf(awbs, QStringLiteral("awb")), QStringLiteral("5001234567"));
+
+        // A form closed without OK reads nothing again: the place stays where the operator put it.
+        QVERIFY(selectGridRow(awbs, QStringLiteral("awb"), QStringLiteral("5000000002")));
+        findControl<QAbstractButton>(wAwbUnDoc, "ButtonEmiteAwbNemo")->click();
+        QVERIFY(wAwbNemoTrimite->isVisible());
+        wAwbNemoTrimite->reject();
         QCOMPARE(currentRowOf(awbs, QStringLiteral("awb")), QStringLiteral("5000000002"));
-        QCOMPARE(wAwbUnDoc->dsViewAwb.field(QStringLiteral("awb")).asString(), QStringLiteral("5000000002"));
         wAwbUnDoc->hide();
     }
 };
