@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include "platform/core/AppError.h"
@@ -66,7 +67,10 @@ namespace
     // The settings file as written. "[section]" opens a section; "key=value" gives a value,
     // taken literally: no escapes, no lists at commas, no comment after it (a password may
     // hold ";", "," or "\"); only the blanks around it and double quotes around all of it
-    // are removed. Blank lines and lines starting with ";" or "#" are skipped.
+    // are removed. Blank lines and lines starting with ";" or "#" are skipped. The file is
+    // UTF-8 text: a value in other bytes (a password saved in Windows-1250) is refused, never
+    // read as other letters. Names are matched as written; one that stands in the file in
+    // another case is named in the message.
     class SettingsFile
     {
     public:
@@ -81,6 +85,7 @@ namespace
         Setting<int> port(const QString &section) const;
 
     private:
+        void readLine(const QByteArray &line, QString &section);
         Setting<QString> read(const QString &section, const QString &key, const std::optional<QString> &fallback,
                               const Check &check) const;
         QString refusal(const QString &section, const QString &key, const QString &problem) const;
@@ -89,7 +94,19 @@ namespace
         QString m_unread;  // why the file gave nothing, when it did not
         QHash<QString, QString> m_values;  // by "section/key"
         QSet<QString> m_repeated;
+        QSet<QString> m_notUtf8;
+        QHash<QString, QString> m_writtenAs;  // "section/key" in lower case -> as the file writes it
     };
+
+    // Text of UTF-8 bytes; nothing when the bytes are not UTF-8.
+    std::optional<QString> utf8Text(const QByteArray &bytes)
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (decoder.hasError())
+            return std::nullopt;
+        return text;
+    }
 
     SettingsFile::SettingsFile(const QString &path)
         : m_path(path)
@@ -103,26 +120,45 @@ namespace
             m_unread = QStringLiteral("which cannot be read: ") + file.errorString();
             return;
         }
+        QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF"))  // a byte-order mark that some editors write
+            bytes.remove(0, 3);
         QString section;
-        for (QString line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-            line = line.trimmed();
-            if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
-                continue;
-            if (line.startsWith(u'[') && line.endsWith(u']')) {
-                section = line.mid(1, line.size() - 2).trimmed();
-                continue;
-            }
-            const qsizetype equals = line.indexOf(u'=');
-            if (equals < 0)
-                continue;
-            const QString name = section + u'/' + line.left(equals).trimmed();
-            QString value = line.mid(equals + 1).trimmed();
-            if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-                value = value.mid(1, value.size() - 2);
-            if (m_values.contains(name))
-                m_repeated.insert(name);
-            m_values.insert(name, value);
+        for (const QByteArray &line : bytes.split('\n'))
+            readLine(line, section);
+    }
+
+    void SettingsFile::readLine(const QByteArray &bytes, QString &section)
+    {
+        // A line in other bytes than UTF-8 still gives its name, when that part is UTF-8, so
+        // that the value can be refused by name.
+        const std::optional<QString> text = utf8Text(bytes);
+        const qsizetype equalsAt = bytes.indexOf('=');
+        const std::optional<QString> name = utf8Text(equalsAt < 0 ? bytes : bytes.left(equalsAt));
+        QString line = text ? *text : name.value_or(QString());
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            return;
+        if (text && line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            return;
         }
+        if (equalsAt < 0) {
+            // A section name in other bytes opens a section that no entry is read from.
+            if (!text && bytes.trimmed().startsWith('['))
+                section = QString::fromUtf8(bytes.trimmed());
+            return;
+        }
+        const QString key = section + u'/' + (text ? line.left(line.indexOf(u'=')) : line).trimmed();
+        QString value = text ? line.mid(line.indexOf(u'=') + 1).trimmed() : QString();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        if (m_values.contains(key))
+            m_repeated.insert(key);
+        if (!text)
+            m_notUtf8.insert(key);
+        m_values.insert(key, value);
+        m_writtenAs.insert(key.toLower(), key);
     }
 
     Setting<QString> SettingsFile::required(const QString &section, const QString &key, const Check &check) const
@@ -156,10 +192,21 @@ namespace
             return Setting<QString>::refused(refusal(section, key, QStringLiteral("is given more than once")));
         const auto found = m_values.constFind(name);
         if (found == m_values.cend()) {
+            // Written in another case, the entry would be passed over without a word.
+            const QString writtenAs = m_writtenAs.value(name.toLower());
+            if (!writtenAs.isEmpty()) {
+                const QString problem = QStringLiteral("is missing: the file writes it [%1] %2, in another case; names are "
+                                                       "read as written here")
+                                            .arg(writtenAs.section(u'/', 0, 0), writtenAs.section(u'/', 1));
+                return Setting<QString>::refused(refusal(section, key, problem));
+            }
             if (fallback)
                 return *fallback;
             return Setting<QString>::refused(refusal(section, key, QStringLiteral("is missing")));
         }
+        if (m_notUtf8.contains(name))
+            return Setting<QString>::refused(
+                refusal(section, key, QStringLiteral("is not UTF-8 text: save the settings file in UTF-8")));
         const QString problem = check(*found);
         if (!problem.isEmpty())
             return Setting<QString>::refused(refusal(section, key, problem));

@@ -106,8 +106,13 @@ class DeploymentSettingsTest : public QObject
                 entries[i].value = spec.section(u'=', 1);
             break;
         }
+        return loadText(iniText(entries));
+    }
+
+    DeploymentSettings loadText(const QByteArray &text) const
+    {
         QFile file(path());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(iniText(entries)) < 0)
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) < 0)
             qFatal("cannot write the settings file");
         file.close();
         return DeploymentSettings::load(path());
@@ -277,6 +282,71 @@ private slots:
         const DeploymentSettings s = loadChanged(change);
         QCOMPARE(errorReading(s, key), QString());
         QCOMPARE(textSetting(s, key)->value(), value);
+    }
+
+    // The file as bytes: a value that is not UTF-8 (a password saved in Windows-1250) and a
+    // name written in another case are refused by name, never read as other letters or
+    // passed over without a word.
+    void notUtf8OrAnotherCase_data()
+    {
+        QTest::addColumn<QByteArray>("from");  // the first place in the good file that changes
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");  // %1: the settings file
+
+        const QString notUtf8 = QStringLiteral(" is not UTF-8 text: save the settings file in UTF-8 (settings file %1)");
+        const QString otherCase = QStringLiteral(" is missing: the file writes it %2, in another case; names are read as "
+                                                 "written here (settings file %1)");
+        QTest::newRow("password in Windows-1250") << QByteArray("password=zub_pw\n") << QByteArray("password=par\xE3la\n")
+                                                  << "conZubMob/password" << "[conZubMob] password" + notUtf8;
+        QTest::newRow("password in quotes, a lone continuation byte")
+            << QByteArray("password=zub_pw\n") << QByteArray("password=\"\x80\"\n") << "conZubMob/password"
+            << "[conZubMob] password" + notUtf8;
+        QTest::newRow("server in Latin-1") << QByteArray("server=127.0.0.1\n") << QByteArray("server=serv\xE9r\n")
+                                           << "conZubMob/server" << "[conZubMob] server" + notUtf8;
+        QTest::newRow("over-long encoding of '/'") << QByteArray("password=zub_pw\n") << QByteArray("password=a\xC0\xAF\n")
+                                                   << "conZubMob/password" << "[conZubMob] password" + notUtf8;
+        QTest::newRow("encoded surrogate") << QByteArray("password=zub_pw\n") << QByteArray("password=\xED\xA0\x80\n")
+                                           << "conZubMob/password" << "[conZubMob] password" + notUtf8;
+        QTest::newRow("code page, which may be left out") << QByteArray("codePage=WINDOWS-1250")
+                                                          << QByteArray("codePage=WINDOWS\xA0" "1250") << "files/codePage"
+                                                          << "[files] codePage" + notUtf8;
+        QTest::newRow("section in another case") << QByteArray("[services]") << QByteArray("[Services]") << "services/soundHost"
+                                                 << "[services] soundHost" + otherCase.arg("%1", "[Services] soundHost");
+        QTest::newRow("key in another case") << QByteArray("soundHost=") << QByteArray("SoundHost=") << "services/soundHost"
+                                             << "[services] soundHost" + otherCase.arg("%1", "[services] SoundHost");
+        QTest::newRow("key that may be left out, in another case")
+            << QByteArray("codePage=") << QByteArray("CodePage=") << "files/codePage"
+            << "[files] codePage" + otherCase.arg("%1", "[files] CodePage");
+        QTest::newRow("port in another case") << QByteArray("port=5433") << QByteArray("PORT=5433") << "conZubMob/port"
+                                              << "[conZubMob] port" + otherCase.arg("%1", "[conZubMob] PORT");
+    }
+    void notUtf8OrAnotherCase()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QByteArray text = iniText(goodEntries(m_caFile));
+        const qsizetype at = text.indexOf(from);
+        QVERIFY(at >= 0);
+        text.replace(at, from.size(), to);
+        const DeploymentSettings s = loadText(text);
+        QCOMPARE(errorReading(s, key), message.arg(path()));
+        // the entries after it still read
+        QCOMPARE(errorReading(s, QStringLiteral("conZub/password")), QString());
+    }
+
+    // A byte-order mark before the first section, and letters beyond ASCII in UTF-8, read.
+    void byteOrderMarkAndUtf8Letters()
+    {
+        QList<Entry> entries = goodEntries(m_caFile);
+        entries.last().value = QStringLiteral("ISO-8859-2");
+        entries[4].value = QStringLiteral("parolă Ţ€");
+        const DeploymentSettings s = loadText("\xEF\xBB\xBF" + iniText(entries));
+        QCOMPARE(s.conZubMob.server.value(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(s.conZubMob.password.value(), QStringLiteral("parolă Ţ€"));
+        QCOMPARE(s.codePage.value(), QStringLiteral("ISO-8859-2"));
     }
 
     void portLeftOutIs5432()
