@@ -1,5 +1,7 @@
 #include "awb/u_fmxProcAWB.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -12,24 +14,52 @@ TfmxProcAWB *fmxProcAWB = nullptr;
 
 namespace
 {
-    // A name part that could leave the folder it is joined to, or that no file name should hold.
+    // Characters that draw like a slash or a backslash without being one.
+    bool slashLookAlike(char32_t c)
+    {
+        switch (c) {
+        case 0x2044:  // fraction slash
+        case 0x2215:  // division slash
+        case 0x2216:  // set minus
+        case 0x29F5:  // reverse solidus operator
+        case 0x29F8:  // big solidus
+        case 0x29F9:  // big reverse solidus
+        case 0xFE68:  // small reverse solidus
+        case 0xFF0F:  // fullwidth solidus
+        case 0xFF3C:  // fullwidth reverse solidus
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Control and format characters (U+202E turns the rest of a name around, U+200B hides).
+    bool invisible(char32_t c)
+    {
+        const QChar::Category category = QChar::category(c);
+        return category == QChar::Other_Control || category == QChar::Other_Format;
+    }
+
+    // A name part that could leave the folder it is joined to, or make its name lie.
     bool unsafeInFileName(const QString &part)
     {
         if (part.contains(u'/') || part.contains(u'\\') || part.contains(QLatin1String("..")))
             return true;
-        for (const QChar c : part) {
-            if (c.category() == QChar::Other_Control)
-                return true;
-        }
-        return false;
+        const QList<uint> codePoints = part.toUcs4();
+        return std::any_of(codePoints.cbegin(), codePoints.cend(),
+                           [](uint c) { return invisible(c) || slashLookAlike(c); });
     }
 
-    // The text with its control characters made visible, for a message.
+    // The text with the characters that would hide or mislead made visible, for a message.
     QString shownInMessage(const QString &text)
     {
         QString shown;
-        for (const QChar c : text)
-            shown += c.category() == QChar::Other_Control ? QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0')) : QString(c);
+        for (const uint c : text.toUcs4()) {
+            if (invisible(c) || slashLookAlike(c))
+                shown += QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0'));
+            else
+                shown += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+        }
         return shown;
     }
 }
@@ -83,14 +113,14 @@ void TfmxProcAWB::writeStatus(const QString &status, const QVariant &statusDate,
 
 QString TfmxProcAWB::awbLabelPath(const QString &awb, const QString &type)
 {
+    const QString why = QStringLiteral("(contine un separator de cale sau un semn care il imita, \"..\", ori un caracter "
+                                       "de control sau invizibil).");
     if (awb.isEmpty() || unsafeInFileName(awb))
-        throw AppError(QStringLiteral("Numarul AWB \"%1\" nu poate fi folosit in numele fisierului etichetei "
-                                      "(contine un separator de cale, \"..\" sau un caracter de control).")
-                           .arg(shownInMessage(awb)));
+        throw AppError(QStringLiteral("Numarul AWB \"%1\" nu poate fi folosit in numele fisierului etichetei ").arg(shownInMessage(awb))
+                       + why);
     if (type.isEmpty() || unsafeInFileName(type))
-        throw AppError(QStringLiteral("Tipul etichetei \"%1\" nu poate fi folosit in numele fisierului "
-                                      "(contine un separator de cale, \"..\" sau un caracter de control).")
-                           .arg(shownInMessage(type)));
+        throw AppError(QStringLiteral("Tipul etichetei \"%1\" nu poate fi folosit in numele fisierului ").arg(shownInMessage(type))
+                       + why);
     const QString path = homeFilePath(QStringLiteral("Awb_") + awb + u'.' + type);
     // the checks above keep the file in the home folder; this says so where it matters
     if (QFileInfo(path).absolutePath() != QDir(homeFolder()).absolutePath())

@@ -97,8 +97,9 @@ private slots:
         QTest::addColumn<QString>("awb");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("error");
-        const QString awbError = QStringLiteral("Numarul AWB \"%1\" nu poate fi folosit in numele fisierului etichetei "
-                                                "(contine un separator de cale, \"..\" sau un caracter de control).");
+        const QString why = QStringLiteral("(contine un separator de cale sau un semn care il imita, \"..\", ori un caracter "
+                                           "de control sau invizibil).");
+        const QString awbError = QStringLiteral("Numarul AWB \"%1\" nu poate fi folosit in numele fisierului etichetei ") + why;
         QTest::newRow("Nemo HTML, parent folder") << "nemoHtml" << "../../x" << "html" << awbError.arg("../../x");
         QTest::newRow("Nemo PDF, slash") << "nemoPdf" << "50/01" << "pdf" << awbError.arg("50/01");
         QTest::newRow("Nemo PDF, backslash") << "nemoPdf" << "..\\x" << "pdf" << awbError.arg("..\\x");
@@ -106,10 +107,24 @@ private slots:
         QTest::newRow("SameDay, line break") << "sameDay" << "1SDY\n2" << "pdf" << awbError.arg("1SDY\\u000a2");
         QTest::newRow("SameDay, NUL") << "sameDay" << QString(QChar(0)) + "1" << "pdf" << awbError.arg("\\u00001");
         QTest::newRow("SameDay, empty") << "sameDay" << "" << "pdf" << awbError.arg("");
+        // Names that would lie about themselves: turned around, hidden letters, look-alike slashes.
+        QTest::newRow("Nemo PDF, right-to-left override") << "nemoPdf" << QString::fromUtf8("5001\u202Efdp.exe")
+                                                           << "pdf" << awbError.arg("5001\\u202efdp.exe");
+        QTest::newRow("Nemo HTML, zero-width space") << "nemoHtml" << QString::fromUtf8("5001\u200B234") << "html"
+                                                     << awbError.arg("5001\\u200b234");
+        QTest::newRow("SameDay, byte-order mark") << "sameDay" << QString(QChar(0xFEFF)) + "1SDY1" << "pdf"
+                                                  << awbError.arg("\\ufeff1SDY1");
+        QTest::newRow("SameDay, format character beyond the first plane")
+            << "sameDay" << QString::fromUtf8("1SDY\U000E0001") << "pdf" << awbError.arg("1SDY\\ue0001");
+        QTest::newRow("Nemo PDF, division slash") << "nemoPdf" << QString::fromUtf8("50\u221501") << "pdf"
+                                                  << awbError.arg("50\\u221501");
+        QTest::newRow("Nemo PDF, fullwidth solidus") << "nemoPdf" << QString::fromUtf8("50\uFF0F01") << "pdf"
+                                                     << awbError.arg("50\\uff0f01");
+        QTest::newRow("Nemo PDF, big solidus") << "nemoPdf" << QString::fromUtf8("50\u29F801") << "pdf"
+                                               << awbError.arg("50\\u29f801");
         QTest::newRow("SameDay, type with a path")
             << "sameDay" << "1SDY1" << "/../../x"
-            << "Tipul etichetei \"/../../x\" nu poate fi folosit in numele fisierului (contine un separator de cale, "
-               "\"..\" sau un caracter de control).";
+            << QStringLiteral("Tipul etichetei \"/../../x\" nu poate fi folosit in numele fisierului ") + why;
     }
     void labelNamesThatCouldLeaveTheHomeFolderAreRefused()
     {
