@@ -4,6 +4,19 @@
 
 #include <QLocale>
 
+namespace
+{
+    // The largest decimal of 15 significant digits that a double holds: the largest double
+    // itself rounds to 1.79769313486232e308, which lies beyond it.
+    constexpr double largest15 = 1.79769313486231e308;
+
+    // A finite value whose 15 digits would round past the largest double, as that decimal.
+    double within15(double value)
+    {
+        return std::isfinite(value) && std::fabs(value) > largest15 ? std::copysign(largest15, value) : value;
+    }
+}
+
 QString generalNumberText(double value)
 {
     QLocale locale;
@@ -11,18 +24,19 @@ QString generalNumberText(double value)
     // A negative zero is written as zero.
     if (value == 0.0)
         value = 0.0;
-    return locale.toString(value, 'g', 15);
+    return locale.toString(within15(value), 'g', 15);
 }
 
 double significant15(double value)
 {
-    return QString::number(value, 'g', 15).toDouble();
+    return QString::number(within15(value), 'g', 15).toDouble();
 }
 
 double roundHalfEven15(double value, int decimals)
 {
     if (!std::isfinite(value) || value == 0.0)
         return value;
+    value = within15(value);
     // "d.dddddddddddddde±x": the 15 significant digits and the power of ten of the first
     const QString scientific = QString::number(std::fabs(value), 'e', 14);
     const qsizetype e = scientific.indexOf(u'e');

@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 
 #include <QTest>
@@ -31,6 +32,11 @@ private slots:
         QTest::newRow("comma: 15 digits kept") << "ro_RO" << 123456789012345.0 << "123456789012345";
         QTest::newRow("point locale") << "en_US" << 1234.5 << "1234.5";
         QTest::newRow("german locale") << "de_DE" << 98765.4321 << "98765,4321";
+        // The largest doubles: the text reads back as a number, never as infinity.
+        QTest::newRow("largest double") << "ro_RO" << DBL_MAX << "1,79769313486231E+308";
+        QTest::newRow("largest negative double") << "en_US" << -DBL_MAX << "-1.79769313486231E+308";
+        QTest::newRow("15 digits that still fit") << "en_US" << 1.79769313486231e308 << "1.79769313486231E+308";
+        QTest::newRow("smallest normal double") << "en_US" << DBL_MIN << "2.2250738585072E-308";
     }
     void generalNumber()
     {
@@ -74,6 +80,8 @@ private slots:
         QTest::newRow("zero") << 0.0 << 2 << 0.0;
         QTest::newRow("infinity") << qInf() << 2 << qInf();
         QTest::newRow("minus infinity") << -qInf() << 0 << -qInf();
+        QTest::newRow("largest double stays finite") << DBL_MAX << 2 << 1.79769313486231e308;
+        QTest::newRow("largest negative double stays finite") << -DBL_MAX << 0 << -1.79769313486231e308;
     }
     void roundHalfEven()
     {
@@ -83,6 +91,26 @@ private slots:
         QCOMPARE(roundHalfEven15(value, decimals), rounded);
         QCOMPARE(std::signbit(roundHalfEven15(value, decimals)), std::signbit(rounded));
         QVERIFY(std::isnan(roundHalfEven15(qQNaN(), decimals)));
+    }
+
+    void significantDigits_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("digits");
+        QTest::newRow("binary noise") << 0.1 + 0.2 << 0.3;
+        QTest::newRow("3 x 1.005") << 3 * 1.005 << 3.015;
+        QTest::newRow("largest double") << DBL_MAX << 1.79769313486231e308;
+        QTest::newRow("largest negative double") << -DBL_MAX << -1.79769313486231e308;
+        QTest::newRow("just below the largest double") << std::nextafter(DBL_MAX, 0.0) << 1.79769313486231e308;
+        QTest::newRow("smallest subnormal") << 4.9406564584124654e-324 << 4.94065645841247e-324;
+        QTest::newRow("infinity stays") << qInf() << qInf();
+    }
+    void significantDigits()
+    {
+        QFETCH(double, value);
+        QFETCH(double, digits);
+        QCOMPARE(significant15(value), digits);
+        QVERIFY(std::isnan(significant15(qQNaN())));
     }
 
     void dpdFreeText_data()
