@@ -39,12 +39,6 @@ const T &Setting<T>::value() const
 }
 
 template<typename T>
-Setting<T>::operator const T &() const
-{
-    return value();
-}
-
-template<typename T>
 bool Setting<T>::isRefused() const
 {
     return !m_refusal.isEmpty();

@@ -15,9 +15,9 @@ public:
     Setting(T value);  // a value set by the program, taken as it is
     static Setting refused(const QString &message);
 
-    // The value; raises AppError with the refusal when the file's entry was refused.
+    // The value; raises AppError with the refusal when the file's entry was refused. No
+    // implicit conversion: a read that can raise is written as value() where it happens.
     const T &value() const;
-    operator const T &() const;  // value()
     bool isRefused() const;
     QString refusal() const;
 

@@ -32,7 +32,7 @@ namespace
     // The system's trust store followed by the deployment's extra CA bundle, when one is set.
     QByteArray trustedCertificates(CURL *curl)
     {
-        const QString extra = DeploymentSettings::current().caBundle;
+        const QString extra = DeploymentSettings::current().caBundle.value();
         if (extra.isEmpty())
             return QByteArray();
         static QString cachedFor;

@@ -251,7 +251,7 @@ private slots:
 
         // Without the private certificate authority the server is not trusted.
         DeploymentSettings settings = DeploymentSettings::current();
-        const QString ca = settings.caBundle;
+        const QString ca = settings.caBundle.value();
         settings.caBundle = QString();
         DeploymentSettings::setCurrent(settings);
         const QString error = errorOf([&] { request.execute(); });
