@@ -37,7 +37,7 @@ namespace
         if (client == QLatin1String("multipart")) {
             QpMultipartForm form;
             form.addText(QStringLiteral("nr"), QStringLiteral("2004900850011"));
-            return form.post(url, HttpTimeouts()).body;
+            return postMultipart(url, form, HttpTimeouts()).body;
         }
         RestClient rest;
         RestResponse response;
