@@ -64,8 +64,8 @@ public:
     void setUrl(const QByteArray &url);
     // Follows redirects (at most maxRedirects).
     void followRedirects();
-    // A reply body larger than this, as sent or at any stage of its decoding, fails the
-    // request (NetError).
+    // A reply body larger than this as sent, or whose decoding inflates more than this in
+    // all its stages together, fails the request (NetError).
     void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
     // Request headers, sent as given. A value holding CR or LF raises NetError: it would
     // smuggle further headers into the request. "Expect: 100-continue" is never sent, nor
