@@ -12,6 +12,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/core/WholeFile.h"
 #include "platform/net/QpMultipartForm.h"
+#include "platform/net/RestClient.h"
 #include "platform/ui/DialogService.h"
 
 namespace
@@ -134,7 +135,7 @@ QString TfmxProcAWB::fncFanCourierScrieAWB(
 
     QpMultipartForm form = accountForm(AccountOrder::ClientThenPass, pClientID, pUserName, pUserPass);
     form.addFile(QStringLiteral("fisier"), filePath, QpMultipartForm::contentTypeFor(fileName));
-    return form.post(pURL, QStringLiteral("/import_awb_integrat.php"), httpTimeouts).text();
+    return postMultipart(pURL, QStringLiteral("/import_awb_integrat.php"), form, httpTimeouts).text();
 }
 
 QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const QString &pUserName,
@@ -142,7 +143,8 @@ QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const 
 {
     // the fixed address is read before the request: a bad setting sends nothing
     const QString base = fanCourierBase();
-    const QString page = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL, QStringLiteral("/view_awb_integrat.php"), httpTimeouts).text();
+    const QpMultipartForm form = labelForm(pClientID, pUserName, pUserPass, pNrAWB);
+    const QString page = postMultipart(pURL, QStringLiteral("/view_awb_integrat.php"), form, httpTimeouts).text();
     const QString filePath = homeFilePath(QStringLiteral("awb.html"));
     // A character the code page lacks stays that character, as a character reference.
     writeTextLines(filePath, {rewriteLabelLinks(page, base)}, Unmappable::HtmlReference);
@@ -152,7 +154,8 @@ QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const 
 QString TfmxProcAWB::fncFanCourierPrintAWB(const QString &pClientID, const QString &pUserName,
                                            const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
 {
-    const QByteArray pdf = labelForm(pClientID, pUserName, pUserPass, pNrAWB).post(pURL, QStringLiteral("/view_awb_integrat_pdf.php"), httpTimeouts).body;
+    const QpMultipartForm form = labelForm(pClientID, pUserName, pUserPass, pNrAWB);
+    const QByteArray pdf = postMultipart(pURL, QStringLiteral("/view_awb_integrat_pdf.php"), form, httpTimeouts).body;
     const QString filePath = homeFilePath(QStringLiteral("awb.pdf"));
     writeWholeFile(filePath, pdf);
     return filePath;
@@ -195,7 +198,7 @@ QString TfmxProcAWB::fncFanCourierStergeAWB(const QString &pClientID, const QStr
 {
     QpMultipartForm form = accountForm(AccountOrder::ClientThenPass, pClientID, pUserName, pUserPass);
     form.addText(QStringLiteral("AWB"), pNrAWB);
-    const HttpReply answer = form.post(pURL, QStringLiteral("/delete_awb_integrat.php"), httpTimeouts);
+    const HttpReply answer = postMultipart(pURL, QStringLiteral("/delete_awb_integrat.php"), form, httpTimeouts);
     const QString reply = answer.text();
     if (reply == pNrAWB + QStringLiteral(" DELETED")) {
         removeFromRegister(pNrAWB, QStringLiteral("FanCourier"));

@@ -107,9 +107,10 @@ private:
     QByteArray m_head;  // the first bytes, until the stream's wrapping is known
 };
 
-ContentDecoder::ContentDecoder(const QByteArray &contentEncoding, Sink sink)
+ContentDecoder::ContentDecoder(const QByteArray &contentEncoding, qint64 maxInflated, Sink sink)
     : m_encoding(contentEncoding.trimmed())
     , m_sink(std::move(sink))
+    , m_maxInflated(maxInflated)
 {
     // The header lists the codings in the order they were applied: undo them from the last.
     const QList<QByteArray> codings = contentEncoding.split(',');
@@ -134,7 +135,7 @@ ContentDecoder::~ContentDecoder() = default;
 
 bool ContentDecoder::feed(const char *data, qint64 size)
 {
-    if (!m_error.isEmpty())
+    if (!m_error.isEmpty() || m_tooLarge)
         return false;
     if (size <= 0)
         return true;
@@ -146,8 +147,18 @@ bool ContentDecoder::pass(std::size_t stage, const char *data, qint64 size)
 {
     if (stage == m_stages.size())
         return m_sink(data, size);
-    return m_stages[stage]->inflate(data, size, [this, stage](const char *out, qint64 n) { return pass(stage + 1, out, n); },
-                                    m_error);
+    // Counted as each piece comes out of the decompressor, before it goes on: a stream that
+    // inflates a few received bytes into gigabytes stops at the bound.
+    return m_stages[stage]->inflate(
+        data, size, [this, stage](const char *out, qint64 n) { return count(n) && pass(stage + 1, out, n); }, m_error);
+}
+
+bool ContentDecoder::count(qint64 inflated)
+{
+    m_inflated += inflated;
+    if (m_inflated > m_maxInflated)
+        m_tooLarge = true;
+    return !m_tooLarge;
 }
 
 bool ContentDecoder::complete() const

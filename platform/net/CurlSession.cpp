@@ -135,15 +135,33 @@ void CurlSession::setHeaders(const HttpHeaders &headers, const QList<QByteArray>
     curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headerList);
 }
 
-QByteArray CurlSession::contentEncoding() const
+QByteArray CurlSession::joinedHeader(const QByteArray &name) const
 {
-    QList<QByteArray> codings;
+    QList<QByteArray> values;
     for (const QByteArray &line : m_headers) {
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().compare("Content-Encoding", Qt::CaseInsensitive) == 0)
-            codings.append(line.mid(colon + 1).trimmed());
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            values.append(line.mid(colon + 1).trimmed());
     }
-    return codings.join(", ");
+    return values.join(", ");
+}
+
+QByteArray CurlSession::refusedTransferCoding() const
+{
+    const QByteArray codings = joinedHeader("Transfer-Encoding");
+    QList<QByteArray> named;
+    for (const QByteArray &coding : codings.split(',')) {
+        if (!coding.trimmed().isEmpty())
+            named.append(coding.trimmed().toLower());
+    }
+    return named.isEmpty() || named == QList<QByteArray>{"chunked"} ? QByteArray() : codings;
+}
+
+void CurlSession::failTransferCoding(const QByteArray &coding) const
+{
+    throw NetError(QStringLiteral("Cannot read the reply of %1: it is sent with the transfer coding \"%2\"; "
+                                  "only \"chunked\" is read.")
+                       .arg(lastAddress(), QString::fromLatin1(coding)));
 }
 
 size_t CurlSession::onBody(char *data, size_t size, size_t count, void *self)
@@ -158,8 +176,13 @@ size_t CurlSession::onBody(char *data, size_t size, size_t count, void *self)
     }
     if (!session->m_decoder) {
         // the first byte of the final reply's body: its headers are all in
+        if (!session->refusedTransferCoding().isEmpty()) {
+            session->m_transferCodingRefused = true;
+            return 0;
+        }
         session->m_decoder = std::make_unique<ContentDecoder>(
-            session->contentEncoding(), [session](const char *decoded, qint64 n) { return session->keep(decoded, n); });
+            session->joinedHeader("Content-Encoding"), session->m_maxBodyBytes,
+            [session](const char *decoded, qint64 n) { return session->keep(decoded, n); });
     }
     return session->m_decoder->feed(data, bytes) ? size * count : 0;
 }
@@ -241,13 +264,16 @@ void CurlSession::perform()
     m_headers.clear();
     m_bodyBytes = m_receivedBytes = 0;
     m_decoder.reset();
-    m_bodyTooLarge = m_sinkFailed = m_stalled = false;
+    m_bodyTooLarge = m_sinkFailed = m_stalled = m_transferCodingRefused = false;
     m_transferred = -1;
     m_lastActivity = std::chrono::steady_clock::now();
     const RequestScope running;
     const CURLcode code = curl_easy_perform(m_curl);
     if (code != CURLE_OK)
         fail(code);
+    // a reply without body bytes reaches no body callback
+    if (const QByteArray coding = refusedTransferCoding(); !coding.isEmpty())
+        failTransferCoding(coding);
     if (m_decoder && !m_decoder->complete())
         throw NetError(QStringLiteral("Transfer closed before the end of the compressed (%1) reply of %2: the reply was cut short.")
                            .arg(QString::fromLatin1(m_decoder->encoding()), lastAddress()));
@@ -269,7 +295,9 @@ void CurlSession::fail(int code) const
     if (m_stalled)
         throw NetError(QStringLiteral("Operation too slow: nothing was received or sent for %1 seconds (%2).")
                            .arg(m_readSeconds).arg(where));
-    if (m_bodyTooLarge)
+    if (m_transferCodingRefused)
+        failTransferCoding(refusedTransferCoding());
+    if (m_bodyTooLarge || (m_decoder && m_decoder->tooLarge()))
         throw NetError(QStringLiteral("The reply of %1 is larger than %2 MB; the request was given up.")
                            .arg(where).arg(m_maxBodyBytes / (1024 * 1024)));
     if (m_sinkFailed)

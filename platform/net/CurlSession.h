@@ -28,9 +28,12 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 // shares: HTTP/1.1, TLS verification on (the system's trust store plus the deployment's
 // extra CA bundle), the library's default TLS versions, and an error buffer; HTTP and HTTPS
 // only, at most `maxRedirects` redirects when the caller follows them, and from an HTTPS
-// address only to HTTPS; a reply body of at most `maxBodyBytes`, as sent and decompressed.
+// address only to HTTPS; a reply body of at most `maxBodyBytes` as sent, whose decoding
+// inflates at most `maxBodyBytes` in all its stages together.
 // Replies may come gzip- or deflate-compressed; a compressed body that stops before its end
-// fails the request as a transfer cut short does. Time-outs are 30 s until set otherwise.
+// fails the request as a transfer cut short does. A reply framed with a transfer coding other
+// than "chunked" is refused: libcurl would hand on its coded bytes as the body.
+// Time-outs are 30 s until set otherwise.
 // Observers of running requests (RequestObserver) are told while perform() runs.
 class CurlSession
 {
@@ -61,7 +64,8 @@ public:
     void setUrl(const QByteArray &url);
     // Follows redirects (at most maxRedirects).
     void followRedirects();
-    // A reply body larger than this fails the request (NetError).
+    // A reply body larger than this as sent, or whose decoding inflates more than this in
+    // all its stages together, fails the request (NetError).
     void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
     // Request headers, sent as given. A value holding CR or LF raises NetError: it would
     // smuggle further headers into the request. "Expect: 100-continue" is never sent, nor
@@ -78,8 +82,11 @@ private:
     static size_t onBody(char *data, size_t size, size_t count, void *self);
     // Keeps decoded body bytes (in memory or in the sink); false stops the transfer.
     bool keep(const char *data, qint64 bytes);
-    // The final reply's Content-Encoding, every line of it joined.
-    QByteArray contentEncoding() const;
+    // The final reply's header `name`, every line of it joined by commas.
+    QByteArray joinedHeader(const QByteArray &name) const;
+    // The final reply's Transfer-Encoding when it names anything but "chunked"; empty otherwise.
+    QByteArray refusedTransferCoding() const;
+    [[noreturn]] void failTransferCoding(const QByteArray &coding) const;
     static int onProgress(void *self, long long downloadTotal, long long downloaded, long long uploadTotal,
                           long long uploaded);
     [[noreturn]] void fail(int code) const;
@@ -97,6 +104,7 @@ private:
     qint64 m_maxBodyBytes = defaultMaxBodyBytes;
     bool m_bodyTooLarge = false;
     bool m_sinkFailed = false;
+    bool m_transferCodingRefused = false;
     long m_readSeconds = 30;
     long long m_transferred = -1;  // bytes received and sent at the last progress call
     std::chrono::steady_clock::time_point m_lastActivity;

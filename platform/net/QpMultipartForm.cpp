@@ -10,7 +10,6 @@
 
 #include "platform/core/AppError.h"
 #include "platform/net/QuotedPrintable.h"
-#include "platform/net/RestClient.h"
 
 namespace
 {
@@ -63,11 +62,4 @@ curl_mime *QpMultipartForm::buildMime(CURL *curl) const
         }
     }
     return mime.release();
-}
-
-HttpReply QpMultipartForm::post(const QString &baseUrl, const QString &resource, const HttpTimeouts &timeouts) const
-{
-    StandaloneRequest post(baseUrl, resource, RestMethod::Post, timeouts);
-    post.request().setMultipartBody(*this);
-    return post.send();
 }

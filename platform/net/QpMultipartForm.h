@@ -4,26 +4,19 @@
 
 #include <QString>
 
-#include "platform/net/CurlSession.h"
-#include "platform/net/HttpReply.h"
-
+typedef void CURL;
 struct curl_mime;
 
 // A multipart/form-data body whose text parts are declared "text/plain" and carry their
 // UTF-8 value in quoted-printable form, and whose file parts carry the file's bytes
-// unchanged ("Content-Transfer-Encoding: binary"). Sent with a Content-Length.
+// unchanged ("Content-Transfer-Encoding: binary"). Sent with a Content-Length, by a request
+// (postMultipart() in RestClient.h).
 class QpMultipartForm
 {
 public:
     void addText(const QString &name, const QString &value);
     // The part's file name is the file's name without its folder.
     void addFile(const QString &name, const QString &filePath, const QString &contentType);
-
-    // POSTs the body (through a request of its own) to the base address joined with the
-    // resource as RestRequest joins them; a transport failure or a reply status of 400 or
-    // above raises NetError (for a status, with the reply's status line).
-    HttpReply post(const QString &baseUrl, const QString &resource, const HttpTimeouts &timeouts) const;
-    HttpReply post(const QString &url, const HttpTimeouts &timeouts) const { return post(url, QString(), timeouts); }
 
     // The body as libcurl's MIME structure on a handle; the caller frees it. Raises AppError
     // for a file part whose file cannot be read.

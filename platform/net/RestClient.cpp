@@ -145,3 +145,16 @@ HttpReply StandaloneRequest::send()
     failOnStatusFrom(m_response.reply(), 400);
     return m_response.reply();
 }
+
+HttpReply postMultipart(const QString &baseUrl, const QString &resource, const QpMultipartForm &form,
+                        const HttpTimeouts &timeouts)
+{
+    StandaloneRequest post(baseUrl, resource, RestMethod::Post, timeouts);
+    post.request().setMultipartBody(form);
+    return post.send();
+}
+
+HttpReply postMultipart(const QString &url, const QpMultipartForm &form, const HttpTimeouts &timeouts)
+{
+    return postMultipart(url, QString(), form, timeouts);
+}

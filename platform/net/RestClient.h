@@ -99,3 +99,10 @@ private:
     RestResponse m_response;
     RestRequest m_request{&m_client, &m_response};
 };
+
+// POSTs a quoted-printable multipart body (through a request of its own) to the base address
+// joined with the resource as RestRequest joins them; a transport failure or a reply status
+// of 400 or above raises NetError (for a status, with the reply's status line).
+HttpReply postMultipart(const QString &baseUrl, const QString &resource, const QpMultipartForm &form,
+                        const HttpTimeouts &timeouts);
+HttpReply postMultipart(const QString &url, const QpMultipartForm &form, const HttpTimeouts &timeouts);

@@ -2,6 +2,64 @@
 
 #include <zlib.h>
 
+#include <QtEndian>
+
+namespace
+{
+    // `data` deflated in one call with `flush`, in the wrapping `windowBits` says.
+    QByteArray deflateAll(const QByteArray &data, int windowBits, int flush)
+    {
+        z_stream z{};
+        if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            qFatal("deflateInit2 failed");
+        QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))) + 32, Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        if (deflate(&z, flush) != (flush == Z_FINISH ? Z_STREAM_END : Z_OK) || z.avail_in != 0)
+            qFatal("deflate did not take the whole body");
+        out.truncate(qsizetype(z.total_out));
+        deflateEnd(&z);
+        return out;
+    }
+
+    // A raw deflate stream of `data` alone, ended by a full flush (`last` false: it then ends
+    // on a byte boundary and refers to nothing before it, so such pieces can be joined) or as
+    // the stream's final block.
+    QByteArray rawDeflatePiece(const QByteArray &data, bool last)
+    {
+        return deflateAll(data, -MAX_WBITS, last ? Z_FINISH : Z_FULL_FLUSH);
+    }
+
+    QByteArray littleEndian32(quint32 value)
+    {
+        QByteArray bytes(4, Qt::Uninitialized);
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    }
+
+    // The gzip stream of `head` followed by `repeat` times `piece`, without deflating all
+    // of it: the piece is deflated once and its compressed bytes repeated.
+    QByteArray gzipOfRepeats(const QByteArray &head, const QByteArray &piece, qint64 repeat)
+    {
+        const QByteArray compressedPiece = rawDeflatePiece(piece, false);
+        QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+        out += rawDeflatePiece(head, false);
+        out.reserve(out.size() + compressedPiece.size() * qsizetype(repeat) + 16);
+        for (qint64 i = 0; i < repeat; ++i)
+            out += compressedPiece;
+        out += rawDeflatePiece(QByteArray(), true);
+        uLong crc = crc32(0, reinterpret_cast<const Bytef *>(head.constData()), uInt(head.size()));
+        const uLong pieceCrc = crc32(0, reinterpret_cast<const Bytef *>(piece.constData()), uInt(piece.size()));
+        for (qint64 i = 0; i < repeat; ++i)
+            crc = crc32_combine(crc, pieceCrc, z_off_t(piece.size()));
+        out += littleEndian32(quint32(crc));
+        out += littleEndian32(quint32(head.size() + piece.size() * repeat));  // the size modulo 2^32
+        return out;
+    }
+}
+
 QByteArray poorlyCompressible(const QByteArray &start, qsizetype size)
 {
     QByteArray bytes = start;
@@ -18,19 +76,7 @@ QByteArray compressBody(const QByteArray &body, Compression compression)
     const int windowBits = compression == Compression::Gzip ? 16 + MAX_WBITS
         : compression == Compression::ZlibDeflate          ? MAX_WBITS
                                                            : -MAX_WBITS;
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        qFatal("deflateInit2 failed");
-    QByteArray out(qsizetype(deflateBound(&z, uLong(body.size()))) + 32, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.constData()));
-    z.avail_in = uInt(body.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
-        qFatal("deflate did not finish");
-    out.truncate(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return out;
+    return deflateAll(body, windowBits, Z_FINISH);
 }
 
 QByteArray contentEncodingOf(Compression compression)
@@ -62,5 +108,15 @@ FakeReply compressedReply(FakeReply reply, Compression compression, BodyDamage d
     }
     reply.body = body;
     reply.headers.append({QByteArray("Content-Encoding"), contentEncodingOf(compression)});
+    return reply;
+}
+
+FakeReply endlessStackedReply()
+{
+    // A gzip header that announces a comment: everything up to a zero byte is comment.
+    const QByteArray commentOpened("\x1f\x8b\x08\x10\x00\x00\x00\x00\x00\xff", 10);
+    const QByteArray middle = gzipOfRepeats(commentOpened, QByteArray(1024 * 1024, 'a'), 16 * 1024);
+    FakeReply reply{200, "application/pdf", compressBody(middle, Compression::Gzip)};
+    reply.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip, gzip, gzip")});
     return reply;
 }

@@ -31,3 +31,8 @@ QByteArray contentEncodingOf(Compression compression);
 // The reply with its body compressed (and damaged) by hand and the matching Content-Encoding
 // header; its Content-Length is that of the bytes sent.
 FakeReply compressedReply(FakeReply reply, Compression compression, BodyDamage damage = BodyDamage::None);
+
+// A reply of a few tens of KB with "Content-Encoding: gzip, gzip, gzip" whose decoding never
+// yields a byte: the outer stream inflates to 16 MB, the middle one to 16 GiB, and the inner
+// one is a gzip header whose comment field (FCOMMENT) never ends.
+FakeReply endlessStackedReply();

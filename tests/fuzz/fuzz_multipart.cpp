@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < count; ++i)
         form.addText(QStringLiteral("f%1").arg(i), values[i]);
     form.addFile(QStringLiteral("fisier"), filePath, QStringLiteral("text/csv"));
-    FUZZ_CHECK(form.post(server->baseUrl() + QStringLiteral("/import_awb_integrat.php"), HttpTimeouts{}).text()
+    FUZZ_CHECK(postMultipart(server->baseUrl() + QStringLiteral("/import_awb_integrat.php"), form, HttpTimeouts{}).text()
                == QLatin1String("ok"));
     const RecordedRequest r = server->lastRequest();
     FUZZ_CHECK(r.header("Content-Length") == QByteArray::number(r.body.size()));

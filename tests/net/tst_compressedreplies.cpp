@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "platform/net/RestResponse.h"
 #include "tests/fakes/CompressedBody.h"
 #include "tests/fakes/FakeHttpServer.h"
+#include "tests/fakes/RawHttpServer.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TestFixture.h"
 
@@ -25,26 +27,62 @@ namespace
 
     const QByteArray earlier = "%PDF-1.4 the earlier label";
 
+    // Writes the label an earlier print left in `dir`; returns its path.
+    QString writeEarlierLabel(const QTemporaryDir &dir)
+    {
+        const QString target = dir.filePath(QStringLiteral("awb.pdf"));
+        QFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(earlier) != earlier.size())
+            qFatal("cannot write the earlier label");
+        return target;
+    }
+
+    // Every file of a folder, hidden ones included, as "name=bytes".
+    QStringList folderContents(const QTemporaryDir &dir)
+    {
+        QStringList contents;
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(dir.filePath(name));
+            contents.append(name + u'=' + QString::fromLatin1(file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>"));
+        }
+        return contents;
+    }
+
+    QStringList earlierLabelOnly()
+    {
+        return {QStringLiteral("awb.pdf=") + QString::fromLatin1(earlier)};
+    }
+
     // The three ways the layer reads a reply body: a REST request, a GET into a file and a
     // multipart post. Returns the body as the caller gets it (the file's bytes for a file).
-    QByteArray fetch(const QString &client, const QString &url, const QString &target)
+    QByteArray fetch(const QString &client, const QString &url, const QString &target, const HttpTimeouts &timeouts = {})
     {
         if (client == QLatin1String("file")) {
-            httpGetToFile(url, target);
+            httpGetToFile(url, target, timeouts);
             QFile file(target);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
         }
         if (client == QLatin1String("multipart")) {
             QpMultipartForm form;
             form.addText(QStringLiteral("nr"), QStringLiteral("2004900850011"));
-            return form.post(url, HttpTimeouts()).body;
+            return postMultipart(url, form, timeouts).body;
         }
         RestClient rest;
         RestResponse response;
         RestRequest request(&rest, &response);
         rest.setBaseUrl(url);
+        rest.setTimeouts(timeouts);
         request.execute();
         return response.rawBytes();
+    }
+
+    // The body framed as chunks of a few hundred bytes, with the closing chunk.
+    QByteArray chunked(const QByteArray &body)
+    {
+        QByteArray framed;
+        for (qsizetype at = 0; at < body.size(); at += 700)
+            framed += QByteArray::number(std::min<qsizetype>(700, body.size() - at), 16) + "\r\n" + body.mid(at, 700) + "\r\n";
+        return framed + "0\r\n\r\n";
     }
 
     QByteArray methodOf(const QString &client)
@@ -129,10 +167,7 @@ private slots:
         FakeHttpServer server;
         server.reply(methodOf(client), "/label", compressedReply({200, "application/pdf", labelBytes()}, compression, damage));
         QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("awb.pdf"));
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
-        file.close();
+        const QString target = writeEarlierLabel(dir);
 
         const QString url = server.baseUrl() + QStringLiteral("/label");
         const QString message = errorOf([&] { fetch(client, url, target); });
@@ -140,9 +175,35 @@ private slots:
                                      .replace(QLatin1String("<coding>"), QString::fromLatin1(contentEncodingOf(compression)))
                                      .replace(QLatin1String("<url>"), url);
         QVERIFY2(message.startsWith(expected), qPrintable(message));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), earlier);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"awb.pdf"});
+        QCOMPARE(folderContents(dir), earlierLabelOnly());
+    }
+
+    // Every decoding stage counts against the body limit: a reply whose middle stage inflates
+    // to 16 GiB and whose last stage yields nothing once held the program for 16 s and more
+    // inside one received piece, its final bytes never reaching the limit.
+    void stackedCodingsAreBounded_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::newRow("REST") << "rest";
+        QTest::newRow("file download") << "file";
+    }
+    void stackedCodingsAreBounded()
+    {
+        QFETCH(QString, client);
+        FakeHttpServer server;
+        server.reply("GET", "/label", endlessStackedReply());
+        QTemporaryDir dir;
+        const QString target = writeEarlierLabel(dir);
+        const QString url = server.baseUrl() + QStringLiteral("/label");
+
+        QElapsedTimer timer;
+        timer.start();
+        // a read time-out far beyond the old hold: only the bound can end the request in time
+        const QString message = errorOf([&] { fetch(client, url, target, {30, 600}); });
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(message, QStringLiteral("The reply of %1 is larger than 64 MB; the request was given up.").arg(url));
+        QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(folderContents(dir), earlierLabelOnly());
     }
 
     void otherEncodings_data()
@@ -188,6 +249,63 @@ private slots:
         }
     }
 
+    // libcurl hands on a body framed with any transfer coding but "chunked" still coded: a
+    // label would be saved as gzip data.
+    void transferCodingsOtherThanChunkedAreRefused_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QByteArray>("headers");  // raw header lines of the reply
+        QTest::addColumn<bool>("chunks");  // the body framed as chunks
+        QTest::addColumn<QByteArray>("refused");  // the transfer coding named in the error; empty: read
+        struct Row
+        {
+            const char *name, *headers;
+            bool chunks;
+            const char *refused;
+        };
+        const Row rows[] = {
+            {"gzip", "Transfer-Encoding: gzip\r\n", false, "gzip"},
+            {"gzip, chunked", "Transfer-Encoding: gzip, chunked\r\n", true, "gzip, chunked"},
+            {"gzip and chunked on two lines", "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", true,
+             "gzip, chunked"},
+            {"chunked", "Transfer-Encoding: Chunked\r\n", true, ""},
+            {"chunked, gzip content", "Transfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n", true, ""},
+        };
+        for (const char *client : {"rest", "file"})
+            for (const Row &row : rows)
+                QTest::addRow("%s, %s", client, row.name) << QString::fromLatin1(client) << QByteArray(row.headers) << row.chunks
+                                                          << QByteArray(row.refused);
+    }
+    void transferCodingsOtherThanChunkedAreRefused()
+    {
+        QFETCH(QString, client);
+        QFETCH(QByteArray, headers);
+        QFETCH(bool, chunks);
+        QFETCH(QByteArray, refused);
+        // What libcurl would take for the label: the gzip bytes, unless it reads the coding.
+        const QByteArray coded = headers.contains("Content-Encoding") || !refused.isEmpty()
+            ? compressBody(labelBytes(), Compression::Gzip)
+            : labelBytes();
+        RawHttpServer server("HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nConnection: close\r\n" + headers + "\r\n"
+                             + (chunks ? chunked(coded) : coded));
+        QTemporaryDir dir;
+        const QString target = writeEarlierLabel(dir);
+
+        const QString url = server.baseUrl() + QStringLiteral("/label");
+        QByteArray got;
+        const QString message = errorOf([&] { got = fetch(client, url, target); });
+        QCOMPARE(server.requests().size(), 1);
+        if (refused.isEmpty()) {
+            QCOMPARE(message, QString());
+            QCOMPARE(got, labelBytes());
+            return;
+        }
+        QCOMPARE(message, QStringLiteral("Cannot read the reply of %1: it is sent with the transfer coding \"%2\"; "
+                                         "only \"chunked\" is read.")
+                              .arg(url, QString::fromLatin1(refused)));
+        QCOMPARE(folderContents(dir), earlierLabelOnly());
+    }
+
     // However the transport splits the bytes, the decoder gives the same body and ends only
     // with the stream.
     void decodingDoesNotDependOnHowTheBytesArrive_data()
@@ -203,7 +321,7 @@ private slots:
         const QByteArray sent = compressBody(body, compression);
         for (qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(7), sent.size()}) {
             QByteArray decoded;
-            ContentDecoder decoder(contentEncodingOf(compression), [&](const char *data, qint64 n) {
+            ContentDecoder decoder(contentEncodingOf(compression), CurlSession::defaultMaxBodyBytes, [&](const char *data, qint64 n) {
                 decoded.append(data, qsizetype(n));
                 return true;
             });

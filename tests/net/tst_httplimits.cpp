@@ -69,7 +69,7 @@ private slots:
             QpMultipartForm form;
             form.addText(QStringLiteral("username"), QStringLiteral("u"));
             form.addFile(QStringLiteral("fisier"), filePath, QStringLiteral("text/csv"));
-            error = errorOf([&] { form.post(silent.baseUrl() + QStringLiteral("/import_awb_integrat.php"), {30, 1}); });
+            error = errorOf([&] { postMultipart(silent.baseUrl() + QStringLiteral("/import_awb_integrat.php"), form, {30, 1}); });
         } else {
             RestClient client;
             RestResponse response;
@@ -160,7 +160,7 @@ private slots:
             } else if (client == QLatin1String("multipart")) {
                 QpMultipartForm form;
                 form.addText(QStringLiteral("AWB"), QStringLiteral("2004900850011"));
-                form.post(url, timeouts);
+                postMultipart(url, form, timeouts);
             } else {
                 RestClient rest;
                 RestResponse response;

@@ -5,6 +5,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/DeploymentSettings.h"
 #include "platform/net/QpMultipartForm.h"
+#include "platform/net/RestClient.h"
 #include "platform/net/QuotedPrintable.h"
 #include "tests/fakes/FakeHttpServer.h"
 #include "tests/support/TestCertificates.h"
@@ -61,7 +62,7 @@ private slots:
         form.addText(QStringLiteral("username"), QStringLiteral("ion"));
         form.addText(QStringLiteral("user_pass"), QStringLiteral("p=ă"));
         form.addFile(QStringLiteral("fisier"), filePath, QpMultipartForm::contentTypeFor(filePath));
-        const HttpReply reply = form.post(server.baseUrl() + QStringLiteral("/up.php"), HttpTimeouts{});
+        const HttpReply reply = postMultipart(server.baseUrl() + QStringLiteral("/up.php"), form, HttpTimeouts{});
         QCOMPARE(reply.text(), QStringLiteral("1,1,ă"));
 
         const RecordedRequest r = server.lastRequest();
@@ -101,7 +102,7 @@ private slots:
         form.addText(QStringLiteral("a"), QStringLiteral("b"));
         QString message;
         try {
-            form.post(server.baseUrl() + QStringLiteral("/x"), HttpTimeouts{});
+            postMultipart(server.baseUrl() + QStringLiteral("/x"), form, HttpTimeouts{});
         } catch (const NetError &e) {
             message = e.message();
         }

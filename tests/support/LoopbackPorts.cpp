@@ -49,11 +49,17 @@ int refusedPort()
     return port;
 }
 
+int listeningSocket(int &port, int backlog)
+{
+    const int fd = boundSocket(port);
+    if (::listen(fd, backlog) != 0)
+        socketFailed("listen", fd);
+    return fd;
+}
+
 SilentServer::SilentServer()
 {
-    m_socket = boundSocket(m_port);
-    if (::listen(m_socket, 16) != 0)  // the kernel completes connections; nobody reads them
-        socketFailed("listen", m_socket);
+    m_socket = listeningSocket(m_port, 16);  // the kernel completes connections; nobody reads them
 }
 
 SilentServer::~SilentServer()

@@ -16,6 +16,9 @@ struct LoopbackPortError : std::runtime_error
 // A loopback port on which nothing listens (a connection is refused).
 int refusedPort();
 
+// A socket listening on a free loopback port, which it sets; the caller closes it.
+int listeningSocket(int &port, int backlog);
+
 // A loopback server that accepts connections and never answers; LoopbackPortError when it
 // cannot listen.
 class SilentServer
