@@ -152,9 +152,18 @@ PGconn *PgConnection::connect() const
     const QByteArray sslmode = m_sslMode.toUtf8();
     const QByteArray sslrootcert = m_sslRootCert.toUtf8();
 
-    std::vector<const char *> keys{"host", "port", "dbname", "user", "password", "client_encoding", "options"};
+    // A reply that cannot come (the server's network is gone) is given up: the system probes a
+    // session that has been silent for 5 s every 3 s and ends it once nothing, neither a
+    // probe's answer nor the acknowledgement of sent data, has come back for 16 s (on Linux;
+    // elsewhere after three unanswered probes). The server's system answers the probes while a
+    // statement runs, so no statement is cut for its length. 16 s stays above the default
+    // connect time-out, which keeps its own message for a server that does not answer.
+    std::vector<const char *> keys{"host", "port", "dbname", "user", "password", "client_encoding", "options",
+                                   "keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
+                                   "tcp_user_timeout"};
     std::vector<const char *> values{host.constData(), port.constData(), db.constData(), user.constData(),
-                                     password.constData(), "UTF8", "-c DateStyle=ISO,YMD"};
+                                     password.constData(), "UTF8", "-c DateStyle=ISO,YMD",
+                                     "1", "5", "3", "3", "16000"};
     if (!sslmode.isEmpty()) {
         keys.push_back("sslmode");
         values.push_back(sslmode.constData());
@@ -200,9 +209,9 @@ namespace
 
 PgResult PgConnection::execute(const PgStatement &statement, const PgParams &params)
 {
-    PGconn *conn = handle();
     std::vector<const char *> pointers;
-    const std::vector<QByteArray> texts = params.bind(statement, pointers);
+    const std::vector<QByteArray> texts = params.bind(statement, pointers);  // may refuse: before connecting
+    PGconn *conn = handle();
     PgResult result(PQexecParams(conn, statement.preparedSql().constData(), int(pointers.size()), nullptr,
                                  pointers.data(), nullptr, nullptr, 0));
     PGresult *res = result.get();
@@ -210,11 +219,13 @@ PgResult PgConnection::execute(const PgStatement &statement, const PgParams &par
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         const QString message = resultError(conn, res);
         result.reset();
-        if (PQstatus(conn) != CONNECTION_OK)
-            close();
-        else
+        if (PQstatus(conn) == CONNECTION_OK) {
             closeWhenUnused();
-        throw DbError(message);
+            throw DbError(message);
+        }
+        close();
+        throw DbError(QStringLiteral("The connection to the database server %1 was lost: %2")
+                          .arg(serverDescription(), message));
     }
     closeWhenUnused();
     return result;

@@ -61,7 +61,8 @@ public:
     void setSslRootCert(const QString &caFile);
     QString sslRootCert() const { return m_sslRootCert; }
     // How long connecting may take, from the first packet to a ready session; 15 s unless set.
-    // Zero or less waits for as long as the system does.
+    // Zero or less waits for as long as the system does: a server whose network answers
+    // nothing is given up after 16 s (see execute()).
     std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
     void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
 
@@ -76,7 +77,10 @@ public:
 
     // Runs a statement with its parameters bound and hands over its result; afterwards the
     // connection closes when nothing holds it and no transaction is in progress.
-    // Raises DbError with the server's message when the statement fails.
+    // Raises DbError with the server's message when the statement fails, or with the driver's
+    // message and the server's name when the session was lost: the server ended it, or its
+    // network went and nothing came back for about 17 s. A statement that the server is still
+    // working on is never cut.
     PgResult execute(const PgStatement &statement, const PgParams &params);
     // Runs a statement without parameters and discards its result.
     void executeCommand(const QString &sql);

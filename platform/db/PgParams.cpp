@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "platform/core/AppError.h"
+
 void PgParams::setValue(const QString &name, const QVariant &value)
 {
     const QString key = name.toLower();
@@ -64,6 +66,11 @@ QByteArray PgParams::toServerText(const QVariant &value)
 std::vector<QByteArray> PgParams::bind(const PgStatement &statement, std::vector<const char *> &pointers) const
 {
     const QStringList &names = statement.parameterNames();
+    // Each name becomes a "$n" of its own: one written beside them would take another's value.
+    if (!names.isEmpty() && !statement.placeholder().isEmpty())
+        throw DbError(QStringLiteral("The statement holds both the placeholder \"%1\" and the parameter \":%2\"; "
+                                     "its values are bound by name only: %3")
+                          .arg(statement.placeholder(), names.first(), statement.sql()));
     std::vector<QByteArray> texts(names.size());
     std::vector<bool> isNull(names.size(), false);
     for (qsizetype i = 0; i < names.size(); ++i) {

@@ -19,6 +19,7 @@ public:
     void clear();
 
     // Text values for the statement's parameters in order; a missing or null value binds NULL.
+    // Raises DbError for a statement that holds both ":name" parameters and a "$n" placeholder.
     std::vector<QByteArray> bind(const PgStatement &statement, std::vector<const char *> &pointers) const;
 
     static QByteArray toServerText(const QVariant &value);

@@ -167,6 +167,7 @@ void PgStatement::setSql(const QString &sql)
 {
     m_sql = sql;
     m_names.clear();
+    m_placeholder.clear();
     QString out;
     out.reserve(sql.size());
     const Lexer lexer(sql);
@@ -197,6 +198,13 @@ void PgStatement::setSql(const QString &sql)
             continue;
         }
         const qsizetype end = lexer.tokenEnd(i);
+        // A '$' standing alone before digits: the server's "$n" (inside a word it is part of it).
+        if (end == i + 1 && sql[i] == u'$' && i + 1 < n && isDigit(sql[i + 1]) && m_placeholder.isEmpty()) {
+            qsizetype digits = i + 1;
+            while (digits < n && isDigit(sql[digits]))
+                ++digits;
+            m_placeholder = sql.mid(i, digits - i);
+        }
         out += QStringView(sql).mid(i, end - i);
         i = end;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/db/PgQuery.h"
 #include "platform/db/PgStatement.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestFixture.h"
 
@@ -13,8 +14,23 @@ class PgStatementTest : public QObject
 {
     Q_OBJECT
 
+public:
+    enum Outcome { Runs, Refused, ServerRefuses };
+    Q_ENUM(Outcome)
+
 private:
     TestFixture<TestDatabases> m_db;
+
+    // Opens the statement on the connection, pointed at the company database, with ":p" bound
+    // to "v"; returns the error, if any.
+    QString open(PgQuery &query, PgConnection &connection, const QString &sql)
+    {
+        m_db->connectCompany(connection);
+        query.setConnection(&connection);
+        query.setSql(sql);
+        query.setParam(QStringLiteral("p"), QStringLiteral("v"));
+        return errorOf([&] { query.open(); });
+    }
 
 private slots:
     void initTestCase()
@@ -96,14 +112,65 @@ private slots:
             return;
 
         PgConnection connection;
-        m_db->connectCompany(connection);
         PgQuery query;
-        query.setConnection(&connection);
-        query.setSql(sql);
-        query.setParam(QStringLiteral("p"), QStringLiteral("v"));
-        query.open();
+        QCOMPARE(open(query, connection, sql), QString());
         QCOMPARE(query.value(0, 0).toString(), firstColumn);
         QCOMPARE(query.field(QStringLiteral("b")).asString(), QStringLiteral("v"));
+    }
+
+    // Values are bound by name: a "$n" written beside ":name" parameters would silently take the
+    // value of whichever name got its number, so such a statement is refused before it reaches
+    // the server. A "$n" in a constant, an identifier or a comment is no placeholder; one
+    // without any ":name" goes to the server as written.
+    void placeholderBesideNames_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<Outcome>("outcome");
+
+        QTest::newRow("before a name") << "select $1 as a, :p as b" << "$1" << Refused;
+        QTest::newRow("after a name, another number") << "select :p as b where 1 = $2" << "$2" << Refused;
+        QTest::newRow("two digits, after a cast") << "select :p::text as b, $12::int as a" << "$12" << Refused;
+        QTest::newRow("glued to a name") << "select :p$1 as b" << "$1" << Refused;
+        QTest::newRow("after a dollar quote") << "select $$ :no $$ as a, :p as b, $1" << "$1" << Refused;
+        QTest::newRow("in a string constant") << "select '$1' as a, :p as b" << "" << Runs;
+        QTest::newRow("in an escape string") << R"(select E'\'$1' as a, :p as b)" << "" << Runs;
+        QTest::newRow("in a quoted identifier") << R"(select 1 as "$1", :p as b)" << "" << Runs;
+        QTest::newRow("in a dollar quote") << "select $$ $1 $$ as a, :p as b" << "" << Runs;
+        QTest::newRow("in a tagged dollar quote") << "select $t$ $$ $1 $t$ as a, :p as b" << "" << Runs;
+        QTest::newRow("in a line comment") << "select :p as b -- where 1 = $1\n" << "" << Runs;
+        QTest::newRow("in a block comment") << "select /* $1 /* $2 */ $3 */ :p as b" << "" << Runs;
+        QTest::newRow("in a word") << "select 1 as a$1, :p as b" << "" << Runs;
+        QTest::newRow("placeholders only") << "select $1::text as b" << "$1" << ServerRefuses;
+    }
+    void placeholderBesideNames()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, placeholder);
+        QFETCH(Outcome, outcome);
+        PgStatement statement;
+        statement.setSql(sql);
+        QCOMPARE(statement.placeholder(), placeholder);
+
+        PgConnection connection;
+        PgQuery query;
+        const QString error = open(query, connection, sql);
+        switch (outcome) {
+        case Runs:
+            QCOMPARE(error, QString());
+            QCOMPARE(query.field(QStringLiteral("b")).asString(), QStringLiteral("v"));
+            break;
+        case Refused:
+            QCOMPARE(error, QStringLiteral("The statement holds both the placeholder \"%1\" and the parameter \":p\"; "
+                                           "its values are bound by name only: %2")
+                                .arg(placeholder, sql));
+            QVERIFY(!query.isActive());
+            QVERIFY(!connection.isConnected());  // refused before anything went to the server
+            break;
+        case ServerRefuses:
+            QVERIFY2(error.startsWith(QStringLiteral("bind message supplies 0 parameters")), qPrintable(error));
+            break;
+        }
     }
 };
 
