@@ -92,16 +92,6 @@ namespace
         QHash<QString, QString> m_writtenAs;  // "section/key" in lower case -> as the file writes it
     };
 
-    // Text of UTF-8 bytes; nothing when the bytes are not UTF-8.
-    std::optional<QString> utf8Text(const QByteArray &bytes)
-    {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(bytes);
-        if (decoder.hasError())
-            return std::nullopt;
-        return text;
-    }
-
     SettingsFile::SettingsFile(const QString &path)
         : m_path(path)
     {
@@ -124,35 +114,29 @@ namespace
 
     void SettingsFile::readLine(const QByteArray &bytes, QString &section)
     {
-        // A line in other bytes than UTF-8 still gives its name, when that part is UTF-8, so
-        // that the value can be refused by name.
-        const std::optional<QString> text = utf8Text(bytes);
-        const qsizetype equalsAt = bytes.indexOf('=');
-        const std::optional<QString> name = utf8Text(equalsAt < 0 ? bytes : bytes.left(equalsAt));
-        QString line = text ? *text : name.value_or(QString());
-        line = line.trimmed();
+        // Bytes that are not UTF-8 come out as U+FFFD, which no name holds: the line still
+        // gives its name, so that its value is refused by name.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = QString(decoder.decode(bytes)).trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             return;
-        if (text && line.startsWith(u'[') && line.endsWith(u']')) {
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
             section = line.mid(1, line.size() - 2).trimmed();
             return;
         }
-        if (equalsAt < 0) {
-            // A section name in other bytes opens a section that no entry is read from.
-            if (!text && bytes.trimmed().startsWith('['))
-                section = QString::fromUtf8(bytes.trimmed());
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
             return;
-        }
-        const QString key = section + u'/' + (text ? line.left(line.indexOf(u'=')) : line).trimmed();
-        QString value = text ? line.mid(line.indexOf(u'=') + 1).trimmed() : QString();
+        const QString name = section + u'/' + line.left(equals).trimmed();
+        QString value = line.mid(equals + 1).trimmed();
         if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
             value = value.mid(1, value.size() - 2);
-        if (m_values.contains(key))
-            m_repeated.insert(key);
-        if (!text)
-            m_notUtf8.insert(key);
-        m_values.insert(key, value);
-        m_writtenAs.insert(key.toLower(), key);
+        if (m_values.contains(name))
+            m_repeated.insert(name);
+        if (decoder.hasError())
+            m_notUtf8.insert(name);
+        m_values.insert(name, value);
+        m_writtenAs.insert(name.toLower(), name);
     }
 
     Setting<QString> SettingsFile::required(const QString &section, const QString &key, const Check &check) const
