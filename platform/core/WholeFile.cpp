@@ -90,8 +90,10 @@ void WholeFile::writeAll(const QByteArray &bytes)
 
 void WholeFile::commit()
 {
+    // Nothing created, or discarded after a failed write: never an empty file in its place.
     if (m_fd < 0)
-        create();
+        throw AppError(QStringLiteral("Cannot write file %1: nothing was written to be put in place")
+                           .arg(QDir::toNativeSeparators(m_path)));
     // The bytes are on the disk before the name moves: a failed flush fails the call here,
     // never later behind a file that looks whole.
     if (::fdatasync(m_fd) != 0 && errno != EINVAL)
@@ -135,7 +137,6 @@ void WholeFile::fail(int systemError)
 void writeWholeFile(const QString &filePath, const QByteArray &bytes)
 {
     WholeFile file(filePath);
-    file.create();
     file.writeAll(bytes);
     file.commit();
 }

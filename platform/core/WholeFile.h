@@ -21,10 +21,12 @@ public:
 
     // Creates the temporary file; raises AppError when it cannot.
     void create();
-    // Writes every byte; raises AppError naming the file and the system's reason when it cannot.
+    // Writes every byte (creating the temporary file first when needed); raises AppError naming
+    // the file and the system's reason when it cannot, and drops what was written.
     void writeAll(const QByteArray &bytes);
-    // Puts the file in place; raises AppError when the bytes could not all reach the disk or the
-    // file cannot take the target's name. Either way, nothing temporary is left.
+    // Puts the file in place; raises AppError when the bytes could not all reach the disk, the
+    // file cannot take the target's name, or nothing was created (or it was discarded). Either
+    // way, nothing temporary is left.
     void commit();
     // Drops what was written; the earlier file stays as it was.
     void discard();

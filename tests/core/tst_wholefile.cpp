@@ -126,6 +126,9 @@ private slots:
         WholeFile file(path("awb.pdf"));
         file.writeAll("half a label");
         file.discard();
+        // A commit after the discard puts no empty file in place of the earlier one.
+        QCOMPARE(errorOf([&] { file.commit(); }),
+                 QStringLiteral("Cannot write file %1: nothing was written to be put in place").arg(path("awb.pdf")));
         QCOMPARE(entries(), QStringList{"awb.pdf"});
         QCOMPARE(bytesOf(path("awb.pdf")), QByteArray("earlier label"));
     }
