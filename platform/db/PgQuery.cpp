@@ -267,25 +267,21 @@ void PgQuery::close()
 
 void PgQuery::refresh()
 {
-    if (!m_active) {
-        open();
-        return;
-    }
     // Taken before the rows go; a list that does not keep its place gets none.
     refreshTo(currentPlace());
 }
 
 void PgQuery::refreshShowingAdded()
 {
-    if (!m_active) {
-        open();
-        return;
-    }
     refreshTo(currentPlace(true));
 }
 
 void PgQuery::refreshTo(const RowPlace &place)
 {
+    if (!m_active) {
+        open();
+        return;
+    }
     resetRows(
         [this] {
             fetch();

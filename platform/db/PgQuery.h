@@ -165,6 +165,7 @@ private:
     // With `withListed`, the keys of every listed row go with it, so that a row the re-read
     // adds can be told.
     RowPlace currentPlace(bool withListed = false) const;
+    // Opens a closed query; reads an open one again and settles on `place`.
     void refreshTo(const RowPlace &place);
     void applyFilter();
     bool acceptRow(int rawRow);
