@@ -40,14 +40,19 @@ namespace
         return category == QChar::Other_Control || category == QChar::Other_Format;
     }
 
+    // A character that would make a file name lie about itself.
+    bool misleading(char32_t c)
+    {
+        return invisible(c) || slashLookAlike(c);
+    }
+
     // A name part that could leave the folder it is joined to, or make its name lie.
     bool unsafeInFileName(const QString &part)
     {
         if (part.contains(u'/') || part.contains(u'\\') || part.contains(QLatin1String("..")))
             return true;
         const QList<uint> codePoints = part.toUcs4();
-        return std::any_of(codePoints.cbegin(), codePoints.cend(),
-                           [](uint c) { return invisible(c) || slashLookAlike(c); });
+        return std::any_of(codePoints.cbegin(), codePoints.cend(), misleading);
     }
 
     // The text with the characters that would hide or mislead made visible, for a message.
@@ -55,7 +60,7 @@ namespace
     {
         QString shown;
         for (const uint c : text.toUcs4()) {
-            if (invisible(c) || slashLookAlike(c))
+            if (misleading(c))
                 shown += QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0'));
             else
                 shown += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
