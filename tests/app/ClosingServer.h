@@ -4,7 +4,8 @@
 #include <thread>
 
 // A loopback server that accepts each connection, reads what comes, waits a moment and
-// closes it without a word: a courier service that hangs up mid-request.
+// closes it without a word: a courier service that hangs up mid-request. A server that cannot
+// listen raises LoopbackPortError.
 class ClosingServer
 {
 public:
@@ -17,8 +18,8 @@ public:
 private:
     void serve();
 
-    int m_socket = -1;
     int m_port = 0;
+    int m_socket = -1;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
