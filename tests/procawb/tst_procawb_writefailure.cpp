@@ -70,7 +70,7 @@ private slots:
         f->dpd->reply("GET", "/print", {200, "application/pdf", pdf});
         f->sameDay->reply("GET", "/api/awb/download/[^/]+/A4/pdf/inline", {200, "application/pdf", pdf});
         f->sameDay->reply("GET", "/api/awb/download/[^/]+/A4/html/inline", {200, "text/html", html});
-        f->nemo->route("GET", "/print", [&](const RecordedRequest &r, const QRegularExpressionMatch &) {
+        f->nemo->route("GET", "/print", [pdf, html](const RecordedRequest &r, const QRegularExpressionMatch &) {
             return r.field(QStringLiteral("pdf")) == QLatin1String("true") ? FakeReply{200, "application/pdf", pdf}
                                                                             : FakeReply{200, "text/html", html};
         });
