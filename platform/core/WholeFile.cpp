@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -18,6 +19,33 @@ namespace
     QString systemReason(int systemError)
     {
         return QString::fromLocal8Bit(std::strerror(systemError));
+    }
+
+    // The folder part of a path, "." for a bare name.
+    QByteArray folderOf(const QByteArray &path)
+    {
+        const qsizetype slash = path.lastIndexOf('/');
+        if (slash < 0)
+            return QByteArrayLiteral(".");
+        return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+    }
+
+    // The file a path names once every symbolic link in its last place is followed, so that
+    // writing replaces that file and leaves the links as they are. A dangling link gives the
+    // file it would point to. Returns errno (ELOOP, ENAMETOOLONG) when it cannot be followed.
+    int followLinks(QByteArray &path)
+    {
+        for (int hops = 0; hops < 40; ++hops) {
+            char target[4096];
+            const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+            if (n < 0)
+                return 0;  // not a link (or nothing there yet): the path itself
+            if (size_t(n) == sizeof target)
+                return ENAMETOOLONG;
+            const QByteArray next(target, n);
+            path = next.startsWith('/') ? next : folderOf(path) + '/' + next;
+        }
+        return ELOOP;
     }
 }
 
@@ -34,13 +62,23 @@ WholeFile::~WholeFile()
 void WholeFile::create()
 {
     discard();
-    const QFileInfo target(m_path);
-    // Hidden and beside the target: the rename that puts it in place never crosses file systems.
+    m_failed = false;
+    m_written = 0;
+    m_target = QFile::encodeName(m_path);
+    if (const int error = followLinks(m_target))
+        throw AppError(failure(error));
+    // The file written again keeps the permissions it was given; a new one gets the usual
+    // mode under the umask.
+    struct stat earlier{};
+    const bool replacesAFile = ::stat(m_target.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+    // Hidden, beside the file and of a fixed short length, so that a target whose name is as
+    // long as the file system allows still has room for it, and the rename that puts it in
+    // place never crosses file systems.
+    const QByteArray folder = folderOf(m_target) + '/';
     for (int attempt = 0;; ++attempt) {
-        m_tempPath = target.dir().filePath(QStringLiteral(".%1.%2.tmp")
-                                               .arg(target.fileName())
-                                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        m_fd = ::open(QFile::encodeName(m_tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_tempPath = folder + ".wzubawb-" + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0')
+                     + ".tmp";
+        m_fd = ::open(m_tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0)
             break;
         const int error = errno;
@@ -49,6 +87,8 @@ void WholeFile::create()
             throw AppError(failure(error));
         }
     }
+    if (replacesAFile && ::fchmod(m_fd, earlier.st_mode & 07777) != 0)
+        fail(errno);
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -70,9 +110,11 @@ qint64 WholeFile::writeData(const char *data, qint64 size)
             // write() answers a full disk or a size limit with a short count first; the next
             // call tells why.
             setErrorString(failure(n < 0 ? errno : ENOSPC));
+            m_failed = true;  // part of the bytes are missing: the file may no longer be committed
             return -1;
         }
         written += n;
+        m_written += n;
     }
     return written;
 }
@@ -94,6 +136,12 @@ void WholeFile::commit()
     if (m_fd < 0)
         throw AppError(QStringLiteral("Cannot write file %1: nothing was written to be put in place")
                            .arg(QDir::toNativeSeparators(m_path)));
+    // A write that failed left a file with bytes missing: it never takes the target's place.
+    if (m_failed) {
+        const QString message = errorString();
+        discard();
+        throw AppError(message);
+    }
     // The bytes are on the disk before the name moves: a failed flush fails the call here,
     // never later behind a file that looks whole.
     if (::fdatasync(m_fd) != 0 && errno != EINVAL)
@@ -102,7 +150,7 @@ void WholeFile::commit()
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         fail(errno);
-    if (::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0)
+    if (::rename(m_tempPath.constData(), m_target.constData()) != 0)
         fail(errno);
     m_tempPath.clear();
     QIODevice::close();
@@ -115,7 +163,7 @@ void WholeFile::discard()
         m_fd = -1;
     }
     if (!m_tempPath.isEmpty()) {
-        ::unlink(QFile::encodeName(m_tempPath).constData());
+        ::unlink(m_tempPath.constData());
         m_tempPath.clear();
     }
     if (isOpen())

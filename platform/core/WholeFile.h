@@ -8,7 +8,8 @@
 // disk; only then does the temporary file take the target's name. A write the system refuses
 // (a full disk, a file-size limit) fails with the system's reason and the file's name; the
 // earlier file keeps its bytes and the temporary file is removed, as it is when the file is
-// dropped without commit().
+// dropped without commit(). A file written again keeps its permissions, and a symbolic link
+// in the target's place stays: the file it points to is the one replaced.
 class WholeFile : public QIODevice
 {
 public:
@@ -18,15 +19,17 @@ public:
     WholeFile &operator=(const WholeFile &) = delete;
 
     QString filePath() const { return m_path; }
+    // The bytes written since create().
+    qint64 writtenBytes() const { return m_written; }
 
     // Creates the temporary file; raises AppError when it cannot.
     void create();
     // Writes every byte (creating the temporary file first when needed); raises AppError naming
     // the file and the system's reason when it cannot, and drops what was written.
     void writeAll(const QByteArray &bytes);
-    // Puts the file in place; raises AppError when the bytes could not all reach the disk, the
-    // file cannot take the target's name, or nothing was created (or it was discarded). Either
-    // way, nothing temporary is left.
+    // Puts the file in place; raises AppError when a write was refused, the bytes could not
+    // all reach the disk, the file cannot take the target's name, or nothing was created (or
+    // it was discarded). Either way, nothing temporary is left.
     void commit();
     // Drops what was written; the earlier file stays as it was.
     void discard();
@@ -44,9 +47,12 @@ private:
     QString failure(int systemError) const;
     [[noreturn]] void fail(int systemError);
 
-    QString m_path;
-    QString m_tempPath;
+    QString m_path;  // as the caller named it, for messages
+    QByteArray m_target;  // the file replaced: m_path with its links followed
+    QByteArray m_tempPath;
     int m_fd = -1;
+    qint64 m_written = 0;
+    bool m_failed = false;  // a write was refused
 };
 
 // Writes bytes to a file as a WholeFile, replacing an earlier one.

@@ -1,5 +1,9 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -8,23 +12,26 @@
 #include "platform/db/MemTable.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderContents.h"
 
 namespace
 {
     constexpr rlim_t limit = 64;
 
-    QByteArray bytesOf(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
     void put(const QString &path, const QByteArray &bytes)
     {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), bytes.size());
+        QVERIFY(putFile(path, bytes));
     }
+
+    // The permission bits of a file (links followed); -1 when there is none.
+    int modeOf(const QString &path)
+    {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+
+    // Where the target stands: what is written in its place before the write.
+    enum class Place { NewFile, EarlierFile, LinkToFile, LinkToLink, DanglingLink, AbsoluteLink };
 }
 
 // Files that land whole or not at all, also when the system refuses the bytes (a full disk;
@@ -36,10 +43,7 @@ class WholeFileTest : public QObject
     QTemporaryDir m_dir;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
-    QStringList entries() const
-    {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    }
+    QStringList entries() const { return folderEntries(m_dir.path()); }
 
 private slots:
     void init()
@@ -64,8 +68,76 @@ private slots:
             put(path("f.bin"), earlier);
         const QByteArray bytes(size, 'n');
         writeWholeFile(path("f.bin"), bytes);
-        QCOMPARE(bytesOf(path("f.bin")), bytes);
+        QCOMPARE(fileBytes(path("f.bin")), bytes);
         QCOMPARE(entries(), QStringList{"f.bin"});
+    }
+
+    // A file written again keeps what was set on it: its permissions, and a symbolic link in
+    // its place, which stays and now leads to the new bytes.
+    void keepsWhatWasSetOnTheFile_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QString>("name");  // the target, in the folder
+        QTest::addColumn<int>("earlierMode");  // of the file replaced
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("mode");  // of the file written
+        const QString label = QStringLiteral("awb.pdf");
+        QTest::newRow("new file, umask 022") << Place::NewFile << label << 0 << 022 << 0644;
+        QTest::newRow("new file, umask 077") << Place::NewFile << label << 0 << 077 << 0600;
+        QTest::newRow("earlier file set to 0600") << Place::EarlierFile << QStringLiteral("zubmob.json") << 0600 << 022 << 0600;
+        QTest::newRow("earlier file set to 0664") << Place::EarlierFile << label << 0664 << 077 << 0664;
+        QTest::newRow("earlier file read-only") << Place::EarlierFile << label << 0444 << 022 << 0444;
+        QTest::newRow("link to a file in another folder") << Place::LinkToFile << label << 0640 << 022 << 0640;
+        QTest::newRow("link to a link to a file") << Place::LinkToLink << label << 0600 << 022 << 0600;
+        QTest::newRow("absolute link") << Place::AbsoluteLink << label << 0600 << 022 << 0600;
+        QTest::newRow("dangling link") << Place::DanglingLink << label << 0 << 022 << 0644;
+        QTest::newRow("name of 250 bytes") << Place::EarlierFile << QString(246, u'n') + QStringLiteral(".pdf") << 0600 << 022 << 0600;
+        QTest::newRow("name of 255 bytes") << Place::NewFile << QString(251, u'n') + QStringLiteral(".pdf") << 0 << 022 << 0644;
+    }
+    void keepsWhatWasSetOnTheFile()
+    {
+        QFETCH(Place, place);
+        QFETCH(QString, name);
+        QFETCH(int, earlierMode);
+        QFETCH(int, umask);
+        QFETCH(int, mode);
+        // Links lead into "labels/", where the file they point to lives.
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("labels")));
+        const QString target = path(name);
+        const QString real = place == Place::NewFile || place == Place::EarlierFile ? target : path("labels/real.pdf");
+        if (place != Place::NewFile && place != Place::DanglingLink) {
+            put(real, "the earlier bytes");
+            QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(earlierMode)), 0);
+        }
+        const auto link = [](const QByteArray &to, const QString &at) { QCOMPARE(::symlink(to.constData(), QFile::encodeName(at).constData()), 0); };
+        if (place == Place::LinkToFile || place == Place::DanglingLink)
+            link("labels/real.pdf", target);
+        if (place == Place::AbsoluteLink)
+            link(QFile::encodeName(real), target);
+        if (place == Place::LinkToLink) {
+            link("real.pdf", path("labels/current.pdf"));
+            link("labels/current.pdf", target);
+        }
+        const QStringList folderBefore = entries();
+        const QStringList labelsBefore = folderEntries(path("labels"));
+
+        const mode_t previousMask = ::umask(mode_t(umask));
+        const QString error = errorOf([&] { writeWholeFile(target, "the new bytes"); });
+        ::umask(previousMask);
+
+        QCOMPARE(error, QString());
+        QCOMPARE(fileBytes(target), QByteArray("the new bytes"));
+        QCOMPARE(fileBytes(real), QByteArray("the new bytes"));
+        QCOMPARE(modeOf(real), mode);
+        QCOMPARE(QFileInfo(target).isSymLink(), place != Place::NewFile && place != Place::EarlierFile);
+        QStringList expected = folderBefore;
+        if (place == Place::NewFile) {
+            expected << name;
+            expected.sort();
+        }
+        QCOMPARE(entries(), expected);
+        // nothing temporary beside the file written
+        QCOMPARE(folderEntries(path("labels")), place == Place::DanglingLink ? QStringList{"real.pdf"} : labelsBefore);
     }
 
     void refusedWriteLeavesTheEarlierFile_data()
@@ -93,24 +165,39 @@ private slots:
         QCOMPARE(error, QStringLiteral("Cannot write file %1: File too large").arg(target));
         QCOMPARE(entries(), before);
         if (!earlier.isEmpty())
-            QCOMPARE(bytesOf(target), earlier);
+            QCOMPARE(fileBytes(target), earlier);
     }
 
-    // As a reply's body arrives: piece by piece through QIODevice::write().
+    // As a reply's body arrives: piece by piece through QIODevice::write(). A refused piece
+    // fails the device, and the file that misses it is never committed.
+    void refusedPieceFailsTheDevice_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("dropped") << false;
+        QTest::newRow("committed after the refusal") << true;
+    }
     void refusedPieceFailsTheDevice()
     {
+        QFETCH(bool, commit);
         put(path("awb.pdf"), "earlier label");
         QString failure;
+        QString commitError;
         {
-            const FileSizeLimit full(limit);
             WholeFile file(path("awb.pdf"));
-            file.create();
-            QCOMPARE(file.write(QByteArray(40, 'a')), qint64(40));
-            QCOMPARE(file.write(QByteArray(40, 'b')), qint64(-1));
+            {
+                const FileSizeLimit full(limit);
+                file.create();
+                QCOMPARE(file.write(QByteArray(40, 'a')), qint64(40));
+                QCOMPARE(file.write(QByteArray(40, 'b')), qint64(-1));
+            }
             failure = file.errorString();
-        }  // dropped without commit()
-        QCOMPARE(failure, QStringLiteral("Cannot write file %1: File too large").arg(path("awb.pdf")));
-        QCOMPARE(bytesOf(path("awb.pdf")), QByteArray("earlier label"));
+            if (commit)
+                commitError = errorOf([&] { file.commit(); });
+        }
+        const QString tooLarge = QStringLiteral("Cannot write file %1: File too large").arg(path("awb.pdf"));
+        QCOMPARE(failure, tooLarge);
+        QCOMPARE(commitError, commit ? tooLarge : QString());
+        QCOMPARE(fileBytes(path("awb.pdf")), QByteArray("earlier label"));
         QCOMPARE(entries(), QStringList{"awb.pdf"});
     }
 
@@ -122,7 +209,7 @@ private slots:
             file.writeAll("half a label");
             QCOMPARE(entries().size(), 2);  // the temporary file beside it
         }
-        QCOMPARE(bytesOf(path("awb.pdf")), QByteArray("earlier label"));
+        QCOMPARE(fileBytes(path("awb.pdf")), QByteArray("earlier label"));
         WholeFile file(path("awb.pdf"));
         file.writeAll("half a label");
         file.discard();
@@ -130,7 +217,7 @@ private slots:
         QCOMPARE(errorOf([&] { file.commit(); }),
                  QStringLiteral("Cannot write file %1: nothing was written to be put in place").arg(path("awb.pdf")));
         QCOMPARE(entries(), QStringList{"awb.pdf"});
-        QCOMPARE(bytesOf(path("awb.pdf")), QByteArray("earlier label"));
+        QCOMPARE(fileBytes(path("awb.pdf")), QByteArray("earlier label"));
     }
 
     void folderThatCannotTakeIt()
