@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "awb/u_dmAWB.h"
 #include "login/u_dmCon.h"
 #include "platform/core/AppError.h"
@@ -14,56 +11,37 @@ TfmxProcAWB *fmxProcAWB = nullptr;
 
 namespace
 {
-    // Characters that draw like a slash or a backslash without being one.
-    bool slashLookAlike(char32_t c)
+    // The longest file name the file systems take, in bytes.
+    constexpr qsizetype maxFileNameBytes = 255;
+
+    // The couriers' AWB numbers and the label types are ASCII letters and digits: a name part
+    // of these (and '-', '_') can neither leave the folder it is joined to nor draw like
+    // another name.
+    bool plainInFileName(char16_t c)
     {
-        switch (c) {
-        case 0x2044:  // fraction slash
-        case 0x2215:  // division slash
-        case 0x2216:  // set minus
-        case 0x29F5:  // reverse solidus operator
-        case 0x29F8:  // big solidus
-        case 0x29F9:  // big reverse solidus
-        case 0xFE68:  // small reverse solidus
-        case 0xFF0F:  // fullwidth solidus
-        case 0xFF3C:  // fullwidth reverse solidus
-            return true;
-        default:
-            return false;
-        }
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
     }
 
-    // Control and format characters (U+202E turns the rest of a name around, U+200B hides).
-    bool invisible(char32_t c)
+    bool usableInFileName(const QString &part)
     {
-        const QChar::Category category = QChar::category(c);
-        return category == QChar::Other_Control || category == QChar::Other_Format;
+        return !part.isEmpty() && std::all_of(part.cbegin(), part.cend(), [](QChar c) { return plainInFileName(c.unicode()); });
     }
 
-    // A character that would make a file name lie about itself.
-    bool misleading(char32_t c)
-    {
-        return invisible(c) || slashLookAlike(c);
-    }
-
-    // A name part that could leave the folder it is joined to, or make its name lie.
-    bool unsafeInFileName(const QString &part)
-    {
-        if (part.contains(u'/') || part.contains(u'\\') || part.contains(QLatin1String("..")))
-            return true;
-        const QList<uint> codePoints = part.toUcs4();
-        return std::any_of(codePoints.cbegin(), codePoints.cend(), misleading);
-    }
-
-    // The text with the characters that would hide or mislead made visible, for a message.
+    // The text for a message, every character but the plain ones shown as \uXXXX, so that it
+    // can neither turn the message around nor hide; a lone surrogate is shown as itself.
     QString shownInMessage(const QString &text)
     {
         QString shown;
-        for (const uint c : text.toUcs4()) {
-            if (misleading(c))
-                shown += QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0'));
-            else
-                shown += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (plainInFileName(c.unicode())) {
+                shown += c;
+            } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                shown += QStringLiteral("\\u%1").arg(QChar::surrogateToUcs4(c, text.at(i + 1)), 4, 16, QLatin1Char('0'));
+                ++i;
+            } else {
+                shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            }
         }
         return shown;
     }
@@ -118,19 +96,22 @@ void TfmxProcAWB::writeStatus(const QString &status, const QVariant &statusDate,
 
 QString TfmxProcAWB::awbLabelPath(const QString &awb, const QString &type)
 {
-    const QString why = QStringLiteral("(contine un separator de cale sau un semn care il imita, \"..\", ori un caracter "
-                                       "de control sau invizibil).");
-    if (awb.isEmpty() || unsafeInFileName(awb))
+    const QString why = QStringLiteral("(se admit doar litere si cifre ASCII, \"-\" si \"_\").");
+    if (!usableInFileName(awb))
         throw AppError(QStringLiteral("Numarul AWB \"%1\" nu poate fi folosit in numele fisierului etichetei ").arg(shownInMessage(awb))
                        + why);
-    if (type.isEmpty() || unsafeInFileName(type))
+    if (!usableInFileName(type))
         throw AppError(QStringLiteral("Tipul etichetei \"%1\" nu poate fi folosit in numele fisierului ").arg(shownInMessage(type))
                        + why);
-    const QString path = homeFilePath(QStringLiteral("Awb_") + awb + u'.' + type);
-    // the checks above keep the file in the home folder; this says so where it matters
-    if (QFileInfo(path).absolutePath() != QDir(homeFolder()).absolutePath())
-        throw AppError(QStringLiteral("Eticheta AWB %1 ar fi scrisa in afara dosarului programului.").arg(shownInMessage(awb)));
-    return path;
+    const QString fileName = QStringLiteral("Awb_") + awb + u'.' + type;
+    // Refused here, before the courier is asked, not when the label is written.
+    if (fileName.size() > maxFileNameBytes)
+        throw AppError(QStringLiteral("Numele fisierului etichetei AWB %1 ar avea %2 de octeti; sistemul de fisiere admite cel "
+                                      "mult %3.")
+                           .arg(awb)
+                           .arg(fileName.size())
+                           .arg(maxFileNameBytes));
+    return homeFilePath(fileName);
 }
 
 QString TfmxProcAWB::replyForMessage(const QString &reply, long statusCode)
@@ -138,4 +119,10 @@ QString TfmxProcAWB::replyForMessage(const QString &reply, long statusCode)
     if (!reply.isEmpty())
         return reply;
     return QStringLiteral("raspunsul curierului a fost gol (StatusCode = %1)").arg(statusCode);
+}
+
+void TfmxProcAWB::requireLabel(qint64 bytes, long statusCode)
+{
+    if (bytes == 0)
+        throw AppError(replyForMessage(QString(), statusCode));
 }

@@ -84,11 +84,15 @@ private:
     // has already cancelled.
     void removeFromRegister(const QString &awb, const QString &courier);
     // The path in the home folder of the label "Awb_" + AWB number + "." + type. An AWB
-    // number or type holding a path separator, ".." or a control character is refused
-    // (AppError), so that no label lands outside the home folder; call it before any request.
+    // number or type holding anything but ASCII letters, digits, '-' and '_', or a name longer
+    // than the file system takes, is refused (AppError), so that no label lands outside the
+    // home folder or under a name that lies; call it before any request.
     static QString awbLabelPath(const QString &awb, const QString &type);
     // A reply's text for a message: an empty reply is named as such, with its status code.
     static QString replyForMessage(const QString &reply, long statusCode);
+    // A label reply without bytes is no label: raises AppError with the empty-reply message,
+    // before anything is written, so the earlier label stays.
+    static void requireLabel(qint64 bytes, long statusCode);
     // Writes a courier status into the register row of the AWB and courier.
     void writeStatus(const QString &status, const QVariant &statusDate, const QString &awb, const QString &courier);
 

@@ -91,40 +91,75 @@ private slots:
         QVERIFY(f->inRegister(awb));
     }
 
+    // A label's name holds, from the AWB number and the type, only ASCII letters, digits, '-'
+    // and '_': nothing that could leave the home folder, hide, draw like a slash or be written
+    // as another character. The message shows every other character as \uXXXX.
     void labelNamesThatCouldLeaveTheHomeFolderAreRefused_data()
     {
         QTest::addColumn<QString>("procedure");
         QTest::addColumn<QString>("awb");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("error");
-        const QString why = QStringLiteral("(contine un separator de cale sau un semn care il imita, \"..\", ori un caracter "
-                                           "de control sau invizibil).");
+        const QString why = QStringLiteral("(se admit doar litere si cifre ASCII, \"-\" si \"_\").");
         const QString awbError = QStringLiteral("Numarul AWB \"%1\" nu poate fi folosit in numele fisierului etichetei ") + why;
-        QTest::newRow("Nemo HTML, parent folder") << "nemoHtml" << "../../x" << "html" << awbError.arg("../../x");
-        QTest::newRow("Nemo PDF, slash") << "nemoPdf" << "50/01" << "pdf" << awbError.arg("50/01");
-        QTest::newRow("Nemo PDF, backslash") << "nemoPdf" << "..\\x" << "pdf" << awbError.arg("..\\x");
-        QTest::newRow("SameDay, dots") << "sameDay" << ".." << "pdf" << awbError.arg("..");
+        QTest::newRow("Nemo HTML, parent folder") << "nemoHtml" << "../../x" << "html"
+                                                  << awbError.arg("\\u002e\\u002e\\u002f\\u002e\\u002e\\u002fx");
+        QTest::newRow("Nemo PDF, slash") << "nemoPdf" << "50/01" << "pdf" << awbError.arg("50\\u002f01");
+        QTest::newRow("Nemo PDF, backslash") << "nemoPdf" << "..\\x" << "pdf" << awbError.arg("\\u002e\\u002e\\u005cx");
+        QTest::newRow("SameDay, dots") << "sameDay" << ".." << "pdf" << awbError.arg("\\u002e\\u002e");
+        QTest::newRow("SameDay, blank") << "sameDay" << "1SDY 2" << "pdf" << awbError.arg("1SDY\\u00202");
         QTest::newRow("SameDay, line break") << "sameDay" << "1SDY\n2" << "pdf" << awbError.arg("1SDY\\u000a2");
         QTest::newRow("SameDay, NUL") << "sameDay" << QString(QChar(0)) + "1" << "pdf" << awbError.arg("\\u00001");
         QTest::newRow("SameDay, empty") << "sameDay" << "" << "pdf" << awbError.arg("");
-        // Names that would lie about themselves: turned around, hidden letters, look-alike slashes.
-        QTest::newRow("Nemo PDF, right-to-left override") << "nemoPdf" << QString::fromUtf8("5001\u202Efdp.exe")
-                                                           << "pdf" << awbError.arg("5001\\u202efdp.exe");
-        QTest::newRow("Nemo HTML, zero-width space") << "nemoHtml" << QString::fromUtf8("5001\u200B234") << "html"
-                                                     << awbError.arg("5001\\u200b234");
-        QTest::newRow("SameDay, byte-order mark") << "sameDay" << QString(QChar(0xFEFF)) + "1SDY1" << "pdf"
-                                                  << awbError.arg("\\ufeff1SDY1");
-        QTest::newRow("SameDay, format character beyond the first plane")
-            << "sameDay" << QString::fromUtf8("1SDY\U000E0001") << "pdf" << awbError.arg("1SDY\\ue0001");
-        QTest::newRow("Nemo PDF, division slash") << "nemoPdf" << QString::fromUtf8("50\u221501") << "pdf"
-                                                  << awbError.arg("50\\u221501");
-        QTest::newRow("Nemo PDF, fullwidth solidus") << "nemoPdf" << QString::fromUtf8("50\uFF0F01") << "pdf"
-                                                     << awbError.arg("50\\uff0f01");
-        QTest::newRow("Nemo PDF, big solidus") << "nemoPdf" << QString::fromUtf8("50\u29F801") << "pdf"
-                                               << awbError.arg("50\\u29f801");
+        // Names that would lie about themselves: turned around, hidden letters, look-alike
+        // slashes, blanks that are not blanks, line separators, letters beyond ASCII.
+        const struct
+        {
+            const char *name;
+            const char *procedure;
+            QString awb;
+            const char *shown;
+        } lying[] = {
+            {"right-to-left override", "nemoPdf", QString::fromUtf8("5001\u202Efdp.exe"), "5001\\u202efdp\\u002eexe"},
+            {"zero-width space", "nemoHtml", QString::fromUtf8("5001\u200B234"), "5001\\u200b234"},
+            {"byte-order mark", "sameDay", QString(QChar(0xFEFF)) + "1SDY1", "\\ufeff1SDY1"},
+            {"format character beyond the first plane", "sameDay", QString::fromUtf8("1SDY\U000E0001"), "1SDY\\ue0001"},
+            {"division slash", "nemoPdf", QString::fromUtf8("50\u221501"), "50\\u221501"},
+            {"fullwidth solidus", "nemoPdf", QString::fromUtf8("50\uFF0F01"), "50\\uff0f01"},
+            {"big solidus", "nemoPdf", QString::fromUtf8("50\u29F801"), "50\\u29f801"},
+            {"box-drawing diagonal", "nemoPdf", QString::fromUtf8("50\u257101"), "50\\u257101"},
+            {"mathematical rising diagonal", "nemoHtml", QString::fromUtf8("50\u27CB01"), "50\\u27cb01"},
+            {"combining long solidus overlay", "sameDay", QString::fromUtf8("1SDY\u03381"), "1SDY\\u03381"},
+            {"line separator", "nemoPdf", QString::fromUtf8("5001\u2028234"), "5001\\u2028234"},
+            {"paragraph separator", "sameDay", QString::fromUtf8("1SDY\u20291"), "1SDY\\u20291"},
+            {"no-break space", "nemoHtml", QString::fromUtf8("5001\u00A0234"), "5001\\u00a0234"},
+            {"ideographic space", "sameDay", QString::fromUtf8("1SDY\u30001"), "1SDY\\u30001"},
+            {"variation selector", "nemoPdf", QString::fromUtf8("5001\uFE0F"), "5001\\ufe0f"},
+            {"letter beyond ASCII", "nemoPdf", QString::fromUtf8("500\u0131"), "500\\u0131"},
+            {"fullwidth digit", "sameDay", QString::fromUtf8("1SDY\uFF11"), "1SDY\\uff11"},
+            // would be written as U+FFFD, so that two AWB numbers would share one label
+            {"lone high surrogate", "nemoPdf", QStringLiteral("5001") + QChar(0xD800), "5001\\ud800"},
+            {"lone low surrogate", "sameDay", QChar(0xDC00) + QStringLiteral("1SDY"), "\\udc001SDY"},
+        };
+        for (const auto &row : lying)
+            QTest::addRow("%s, %s", row.procedure, row.name) << row.procedure << row.awb << "pdf" << awbError.arg(row.shown);
         QTest::newRow("SameDay, type with a path")
             << "sameDay" << "1SDY1" << "/../../x"
-            << QStringLiteral("Tipul etichetei \"/../../x\" nu poate fi folosit in numele fisierului ") + why;
+            << QStringLiteral("Tipul etichetei \"\\u002f\\u002e\\u002e\\u002f\\u002e\\u002e\\u002fx\" nu poate fi folosit in numele "
+                              "fisierului ") + why;
+        QTest::newRow("SameDay, type with a dot") << "sameDay" << "1SDY1" << "pdf.exe"
+                                                  << QStringLiteral("Tipul etichetei \"pdf\\u002eexe\" nu poate fi folosit in numele "
+                                                                    "fisierului ") + why;
+        // "Awb_" + 248 + ".pdf" is 256 bytes, one more than a file name may hold.
+        const QString longAwb(248, u'7');
+        QTest::newRow("Nemo PDF, name of 256 bytes")
+            << "nemoPdf" << longAwb << "pdf"
+            << QStringLiteral("Numele fisierului etichetei AWB %1 ar avea 256 de octeti; sistemul de fisiere admite cel mult 255.")
+                   .arg(longAwb);
+        QTest::newRow("SameDay, name of 256 bytes with its type")
+            << "sameDay" << QString(247, u'7') << "html"
+            << QStringLiteral("Numele fisierului etichetei AWB %1 ar avea 256 de octeti; sistemul de fisiere admite cel mult 255.")
+                   .arg(QString(247, u'7'));
     }
     void labelNamesThatCouldLeaveTheHomeFolderAreRefused()
     {
