@@ -28,6 +28,7 @@
 #include "tests/login/TlsPostgresPort.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/LoopbackPorts.h"
 #include "tests/support/TestCertificates.h"
@@ -381,16 +382,7 @@ private slots:
         m_db->execMob(QStringLiteral("delete from m_firma where nume_firma = 'Firma Doi'"));
     }
 
-    QStringList homeEntries() const
-    {
-        return QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    }
-
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QStringList homeEntries() const { return folderEntries(m_home.path()); }
 
     // A disk that refuses the remembered names (here a file-size limit) stops the attempt with
     // the system's reason; the file keeps the names saved before, and the next showing reads them.
@@ -400,14 +392,14 @@ private slots:
         QCOMPARE(m_dialogs.errors, QStringList{"Companie inexistenta"});
         mLogin->reject();
         const QString file = m_home.filePath(QStringLiteral("zubmob.json"));
-        const QByteArray saved = bytesOf(file);
+        const QByteArray saved = fileBytes(file);
         const QStringList before = homeEntries();
         {
             const FileSizeLimit full(8);
             attempt(QStringLiteral("Firma Doi"), QStringLiteral("doi"), QStringLiteral("x"));
         }
         QCOMPARE(m_dialogs.errors, QStringList{QStringLiteral("Cannot write file %1: File too large").arg(file)});
-        QCOMPARE(bytesOf(file), saved);
+        QCOMPARE(fileBytes(file), saved);
         QCOMPARE(homeEntries(), before);
         mLogin->reject();
 
@@ -442,7 +434,7 @@ private slots:
         showLogin();
         mLogin->reject();
         QCOMPARE(soundPaths(), QStringList({"/zubSounds/beepERR.mp3", "/zubSounds/beepOK.mp3", "/zubSounds/beepGata.mp3"}));
-        QCOMPARE(bytesOf(m_home.filePath(QStringLiteral("beepERR.mp3"))), QByteArray("ID3-sound-beepERR.mp3"));
+        QCOMPARE(fileBytes(m_home.filePath(QStringLiteral("beepERR.mp3"))), QByteArray("ID3-sound-beepERR.mp3"));
     }
 
     void unreadableRememberedFileStopsTheShowing()

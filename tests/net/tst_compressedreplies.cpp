@@ -1,6 +1,4 @@
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +11,7 @@
 #include "tests/fakes/FakeHttpServer.h"
 #include "tests/fakes/RawHttpServer.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/TestFixture.h"
 
 Q_DECLARE_METATYPE(Compression)
@@ -31,22 +30,11 @@ namespace
     QString writeEarlierLabel(const QTemporaryDir &dir)
     {
         const QString target = dir.filePath(QStringLiteral("awb.pdf"));
-        QFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(earlier) != earlier.size())
+        if (!putFile(target, earlier))
             qFatal("cannot write the earlier label");
         return target;
     }
 
-    // Every file of a folder, hidden ones included, as "name=bytes".
-    QStringList folderContents(const QTemporaryDir &dir)
-    {
-        QStringList contents;
-        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-            QFile file(dir.filePath(name));
-            contents.append(name + u'=' + QString::fromLatin1(file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>"));
-        }
-        return contents;
-    }
 
     QStringList earlierLabelOnly()
     {
@@ -59,8 +47,7 @@ namespace
     {
         if (client == QLatin1String("file")) {
             httpGetToFile(url, target, timeouts);
-            QFile file(target);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+            return fileBytes(target);
         }
         if (client == QLatin1String("multipart")) {
             QpMultipartForm form;
@@ -175,12 +162,12 @@ private slots:
                                      .replace(QLatin1String("<coding>"), QString::fromLatin1(contentEncodingOf(compression)))
                                      .replace(QLatin1String("<url>"), url);
         QVERIFY2(message.startsWith(expected), qPrintable(message));
-        QCOMPARE(folderContents(dir), earlierLabelOnly());
+        QCOMPARE(folderContents(dir.path()), earlierLabelOnly());
     }
 
-    // Every decoding stage counts against the body limit: a reply whose middle stage inflates
-    // to 16 GiB and whose last stage yields nothing once held the program for 16 s and more
-    // inside one received piece, its final bytes never reaching the limit.
+    // Every decoding stage counts against the body limit, counted as it inflates: a reply
+    // whose middle stage inflates to 16 GiB and whose last stage yields nothing is given up
+    // within seconds, inside one received piece, and the earlier label stays.
     void stackedCodingsAreBounded_data()
     {
         QTest::addColumn<QString>("client");
@@ -198,12 +185,12 @@ private slots:
 
         QElapsedTimer timer;
         timer.start();
-        // a read time-out far beyond the old hold: only the bound can end the request in time
+        // a read time-out far beyond the test's bound: only the body limit ends the request
         const QString message = errorOf([&] { fetch(client, url, target, {30, 600}); });
         const qint64 elapsed = timer.elapsed();
         QCOMPARE(message, QStringLiteral("The reply of %1 is larger than 64 MB; the request was given up.").arg(url));
         QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
-        QCOMPARE(folderContents(dir), earlierLabelOnly());
+        QCOMPARE(folderContents(dir.path()), earlierLabelOnly());
     }
 
     void otherEncodings_data()
@@ -249,8 +236,9 @@ private slots:
         }
     }
 
-    // libcurl hands on a body framed with any transfer coding but "chunked" still coded: a
-    // label would be saved as gzip data.
+    // A body framed with a transfer coding other than "chunked" is refused, with the coding
+    // named, and the earlier label stays; "chunked" alone, with or without a content coding,
+    // is read.
     void transferCodingsOtherThanChunkedAreRefused_data()
     {
         QTest::addColumn<QString>("client");
@@ -303,7 +291,7 @@ private slots:
         QCOMPARE(message, QStringLiteral("Cannot read the reply of %1: it is sent with the transfer coding \"%2\"; "
                                          "only \"chunked\" is read.")
                               .arg(url, QString::fromLatin1(refused)));
-        QCOMPARE(folderContents(dir), earlierLabelOnly());
+        QCOMPARE(folderContents(dir.path()), earlierLabelOnly());
     }
 
     // However the transport splits the bytes, the decoder gives the same body and ends only
