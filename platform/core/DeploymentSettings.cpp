@@ -61,10 +61,14 @@ namespace
     // The settings file as written. "[section]" opens a section; "key=value" gives a value,
     // taken literally: no escapes, no lists at commas, no comment after it (a password may
     // hold ";", "," or "\"); only the blanks around it and double quotes around all of it
-    // are removed. Blank lines and lines starting with ";" or "#" are skipped. The file is
-    // UTF-8 text: a value in other bytes (a password saved in Windows-1250) is refused, never
-    // read as other letters. Names are matched as written; one that stands in the file in
-    // another case is named in the message.
+    // are removed. Blank lines and lines starting with ";" or "#" are skipped; lines end at LF
+    // or CR LF. The file is UTF-8 text: a value in other bytes (a password saved in
+    // Windows-1250) is refused, never read as other letters, and a file saved as UTF-16 has
+    // every entry refused. A value holding a control character other than tab (a NUL, which
+    // libpq would cut the password at, a CR, a C1 control) is refused. Names are matched as
+    // written; one that stands in the file in another case is named in the message, and an
+    // entry that the file writes in two cases is refused as given twice, so the file never
+    // says two things of one entry.
     class SettingsFile
     {
     public:
@@ -86,11 +90,30 @@ namespace
 
         QString m_path;
         QString m_unread;  // why the file gave nothing, when it did not
+        QString m_unreadable;  // why no entry of the file is read, when it is there but unreadable
         QHash<QString, QString> m_values;  // by "section/key"
         QSet<QString> m_repeated;
         QSet<QString> m_notUtf8;
-        QHash<QString, QString> m_writtenAs;  // "section/key" in lower case -> as the file writes it
+        QHash<QString, QChar> m_controls;  // "section/key" -> the first control character of its value
+        QHash<QString, QStringList> m_writtenAs;  // "section/key" in lower case -> its spellings in the file
     };
+
+    // What may not stand in a value: a control character other than tab (category Cc, so CR
+    // and the C1 controls too).
+    bool isForbiddenControl(QChar c)
+    {
+        return c.category() == QChar::Other_Control && c != u'\t';
+    }
+
+    // "[section] key", "[a] b and [A] b", "[a] b, [A] b and [a] B".
+    QString spellings(const QStringList &names)
+    {
+        QStringList written;
+        for (const QString &name : names)
+            written << QStringLiteral("[%1] %2").arg(name.section(u'/', 0, 0), name.section(u'/', 1));
+        const QString last = written.takeLast();
+        return written.isEmpty() ? last : written.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    }
 
     SettingsFile::SettingsFile(const QString &path)
         : m_path(path)
@@ -105,6 +128,12 @@ namespace
             return;
         }
         QByteArray bytes = file.readAll();
+        // A file saved as UTF-16 holds no name in UTF-8: it is refused as a whole, by what it is,
+        // rather than every entry being called missing.
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+            m_unreadable = QStringLiteral("is not read: the settings file is saved as UTF-16: save it as UTF-8");
+            return;
+        }
         if (bytes.startsWith("\xEF\xBB\xBF"))  // a byte-order mark that some editors write
             bytes.remove(0, 3);
         QString section;
@@ -117,26 +146,35 @@ namespace
         // Bytes that are not UTF-8 come out as U+FFFD, which no name holds: the line still
         // gives its name, so that its value is refused by name.
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString line = QString(decoder.decode(bytes)).trimmed();
+        // The CR of a CR LF line end belongs to no value; any other CR does.
+        const QString text = decoder.decode(bytes.endsWith('\r') ? bytes.chopped(1) : bytes);
+        const QString line = text.trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             return;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             section = line.mid(1, line.size() - 2).trimmed();
             return;
         }
-        const qsizetype equals = line.indexOf(u'=');
+        const qsizetype equals = text.indexOf(u'=');
         if (equals < 0)
             return;
-        const QString name = section + u'/' + line.left(equals).trimmed();
-        QString value = line.mid(equals + 1).trimmed();
+        const QString name = section + u'/' + text.left(equals).trimmed();
+        // Looked for before trimming, which would drop a control character at either end unseen.
+        const QString written = text.mid(equals + 1);
+        QString value = written.trimmed();
         if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
             value = value.mid(1, value.size() - 2);
         if (m_values.contains(name))
             m_repeated.insert(name);
         if (decoder.hasError())
             m_notUtf8.insert(name);
+        const auto control = std::find_if(written.cbegin(), written.cend(), isForbiddenControl);
+        if (control != written.cend() && !m_controls.contains(name))
+            m_controls.insert(name, *control);
         m_values.insert(name, value);
-        m_writtenAs.insert(name.toLower(), name);
+        QStringList &spelled = m_writtenAs[name.toLower()];
+        if (!spelled.contains(name))
+            spelled << name;
     }
 
     Setting<QString> SettingsFile::required(const QString &section, const QString &key, const Check &check) const
@@ -165,17 +203,24 @@ namespace
     Setting<QString> SettingsFile::read(const QString &section, const QString &key, const std::optional<QString> &fallback,
                                         const Check &check) const
     {
+        if (!m_unreadable.isEmpty())
+            return Setting<QString>::refused(refusal(section, key, m_unreadable));
         const QString name = section + u'/' + key;
+        const QStringList writtenAs = m_writtenAs.value(name.toLower());
+        // Written in two cases, the entry would say two things, and only one of them would count.
+        if (writtenAs.size() > 1 && writtenAs.contains(name)) {
+            return Setting<QString>::refused(
+                refusal(section, key, QStringLiteral("is given more than once: the file writes it ") + spellings(writtenAs)));
+        }
         if (m_repeated.contains(name))
             return Setting<QString>::refused(refusal(section, key, QStringLiteral("is given more than once")));
         const auto found = m_values.constFind(name);
         if (found == m_values.cend()) {
             // Written in another case, the entry would be passed over without a word.
-            const QString writtenAs = m_writtenAs.value(name.toLower());
             if (!writtenAs.isEmpty()) {
-                const QString problem = QStringLiteral("is missing: the file writes it [%1] %2, in another case; names are "
+                const QString problem = QStringLiteral("is missing: the file writes it %1, in another case; names are "
                                                        "read as written here")
-                                            .arg(writtenAs.section(u'/', 0, 0), writtenAs.section(u'/', 1));
+                                            .arg(spellings(writtenAs));
                 return Setting<QString>::refused(refusal(section, key, problem));
             }
             if (fallback)
@@ -185,6 +230,12 @@ namespace
         if (m_notUtf8.contains(name))
             return Setting<QString>::refused(
                 refusal(section, key, QStringLiteral("is not UTF-8 text: save the settings file in UTF-8")));
+        const auto control = m_controls.constFind(name);
+        if (control != m_controls.cend()) {
+            const QString shown = QString::asprintf("\\u%04x", unsigned(control->unicode()));
+            return Setting<QString>::refused(
+                refusal(section, key, QStringLiteral("holds a control character (%1), which a value may not hold").arg(shown)));
+        }
         const QString problem = check(*found);
         if (!problem.isEmpty())
             return Setting<QString>::refused(refusal(section, key, problem));

@@ -57,7 +57,9 @@ struct DeploymentSettings
     // soundHost and fanCourierBase; port (5432), database, user ("zub"), caBundle, dbCaBundle
     // (none) and codePage (WINDOWS-1250) may be left out. A value is taken as written, blanks
     // around it and enclosing double quotes removed. An entry that is missing when needed,
-    // given twice or malformed is kept as refused; an absent file refuses what it must give.
+    // given twice (in one case or in two), not UTF-8, holding a control character other than
+    // tab, or malformed is kept as refused; an absent file refuses what it must give, and a
+    // file saved as UTF-16 refuses every entry.
     static DeploymentSettings load(const QString &filePath);
 
     // The settings of this run, loaded on first use; tests may replace them.

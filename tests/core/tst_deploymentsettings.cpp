@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +67,16 @@ namespace
                                                       : &s.codePage;
     }
 
+    // The columns of a table that changes the good file's bytes (see loadReplaced()) and reads
+    // one entry.
+    void addReplacementColumns()
+    {
+        QTest::addColumn<QByteArray>("from");  // the first place in the good file that changes
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");  // what reading it raises; %1: the settings file
+    }
+
     // What reading the entry raises; empty when it reads.
     QString errorReading(const DeploymentSettings &s, const QString &key)
     {
@@ -107,6 +118,16 @@ class DeploymentSettingsTest : public QObject
             break;
         }
         return loadText(iniText(entries));
+    }
+
+    // The settings read from the good file with the first `from` in it replaced by `to`.
+    DeploymentSettings loadReplaced(const QByteArray &from, const QByteArray &to) const
+    {
+        QByteArray text = iniText(goodEntries(m_caFile));
+        const qsizetype at = text.indexOf(from);
+        if (at < 0)
+            qFatal("the good settings file holds no \"%s\"", from.constData());
+        return loadText(text.replace(at, from.size(), to));
     }
 
     DeploymentSettings loadText(const QByteArray &text) const
@@ -255,6 +276,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::newRow("password with ; , # and backslash") << "conZub/password=a;b,c #d\\e" << "conZub/password" << "a;b,c #d\\e";
         QTest::newRow("password with a quote inside") << "conZub/password=a\"b" << "conZub/password" << "a\"b";
+        QTest::newRow("password with a tab inside") << "conZub/password=a\tb" << "conZub/password" << "a\tb";
         QTest::newRow("password in quotes keeps its blanks") << "conZub/password=\" p w \"" << "conZub/password" << " p w ";
         QTest::newRow("password empty") << "conZub/password=" << "conZub/password" << "";
         QTest::newRow("blanks around a value") << "conZubMob/server=  db.example.ro  " << "conZubMob/server" << "db.example.ro";
@@ -289,11 +311,7 @@ private slots:
     // passed over without a word.
     void notUtf8OrAnotherCase_data()
     {
-        QTest::addColumn<QByteArray>("from");  // the first place in the good file that changes
-        QTest::addColumn<QByteArray>("to");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("message");  // %1: the settings file
-
+        addReplacementColumns();
         const QString notUtf8 = QStringLiteral(" is not UTF-8 text: save the settings file in UTF-8 (settings file %1)");
         const QString otherCase = QStringLiteral(" is missing: the file writes it %2, in another case; names are read as "
                                                  "written here (settings file %1)");
@@ -327,14 +345,93 @@ private slots:
         QFETCH(QByteArray, to);
         QFETCH(QString, key);
         QFETCH(QString, message);
-        QByteArray text = iniText(goodEntries(m_caFile));
-        const qsizetype at = text.indexOf(from);
-        QVERIFY(at >= 0);
-        text.replace(at, from.size(), to);
-        const DeploymentSettings s = loadText(text);
+        const DeploymentSettings s = loadReplaced(from, to);
         QCOMPARE(errorReading(s, key), message.arg(path()));
         // the entries after it still read
         QCOMPARE(errorReading(s, QStringLiteral("conZub/password")), QString());
+    }
+
+    // An entry the file writes in two cases, or whose value holds a control character, is
+    // refused by name: what the program reads is never other than what the operator sees.
+    void saysOneThingOrRefused_data()
+    {
+        addReplacementColumns();
+        const QString twice = QStringLiteral(" is given more than once: the file writes it %2 (settings file %1)");
+        const QString control = QStringLiteral(" holds a control character (%2), which a value may not hold (settings file %1)");
+        QTest::newRow("key in two cases") << QByteArray("password=zub_pw\n") << QByteArray("password=zub_pw\nPassword=new_pw\n")
+                                          << "conZubMob/password"
+                                          << "[conZubMob] password" + twice.arg("%1", "[conZubMob] password and [conZubMob] Password");
+        QTest::newRow("port in two cases, the other first") << QByteArray("port=5433\n") << QByteArray("PORT=5434\nport=5433\n")
+                                                            << "conZubMob/port"
+                                                            << "[conZubMob] port" + twice.arg("%1", "[conZubMob] PORT and [conZubMob] port");
+        QTest::newRow("key that may be left out, in three cases")
+            << QByteArray("codePage=WINDOWS-1250\n") << QByteArray("CodePage=UTF-8\ncodePage=WINDOWS-1250\nCODEPAGE=UTF-8\n")
+            << "files/codePage" << "[files] codePage" + twice.arg("%1", "[files] CodePage, [files] codePage and [files] CODEPAGE");
+        QTest::newRow("section in two cases") << QByteArray("[services]") << QByteArray("[ConZub]\npassword=new_pw\n[services]")
+                                              << "conZub/password"
+                                              << "[conZub] password" + twice.arg("%1", "[conZub] password and [ConZub] password");
+        QTest::newRow("NUL in a password") << QByteArray("password=zub_pw\n") << QByteArray("password=zub\0pw\n", 16)
+                                           << "conZubMob/password" << "[conZubMob] password" + control.arg("%1", "\\u0000");
+        QTest::newRow("CR inside a value") << QByteArray("password=zub_pw\n") << QByteArray("password=zub\rpw\n")
+                                           << "conZubMob/password" << "[conZubMob] password" + control.arg("%1", "\\u000d");
+        QTest::newRow("CR before a CR LF line end") << QByteArray("password=zub_pw\n") << QByteArray("password=zub_pw\r\r\n")
+                                                    << "conZubMob/password" << "[conZubMob] password" + control.arg("%1", "\\u000d");
+        QTest::newRow("C1 control ending a server, where blanks are trimmed")
+            << QByteArray("server=127.0.0.1\n") << QByteArray("server=127.0.0.1\xC2\x85\n") << "conZubMob/server"
+            << "[conZubMob] server" + control.arg("%1", "\\u0085");
+        QTest::newRow("escape in quotes, in a key that may be left out")
+            << QByteArray("codePage=WINDOWS-1250") << QByteArray("codePage=\"WINDOWS-1250\x1B\"") << "files/codePage"
+            << "[files] codePage" + control.arg("%1", "\\u001b");
+    }
+    void saysOneThingOrRefused()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        const DeploymentSettings s = loadReplaced(from, to);
+        QCOMPARE(errorReading(s, key), message.arg(path()));
+        // every other entry still reads
+        for (const Entry &e : goodEntries(m_caFile)) {
+            const QString other = e.section + u'/' + e.key;
+            if (other != key)
+                QCOMPARE(errorReading(s, other), QString());
+        }
+    }
+
+    // The CR of a CR LF line end is no part of a value.
+    void crLfLineEndsRead()
+    {
+        QByteArray text = iniText(goodEntries(m_caFile));
+        const DeploymentSettings s = loadText(text.replace("\n", "\r\n"));
+        for (const Entry &e : goodEntries(m_caFile)) {
+            const QString key = e.section + u'/' + e.key;
+            if (e.key == QLatin1String("port"))
+                QCOMPARE(errorReading(s, key), QString());
+            else
+                QCOMPARE(textSetting(s, key)->value(), e.value);
+        }
+        QCOMPARE(s.conZubGen.port.value(), 5433);
+    }
+
+    // A file saved as UTF-16 (as some editors save "Unicode" text) is refused as a whole, each
+    // entry, required or optional, with the reason.
+    void utf16FileRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const QString good = QString::fromUtf8(iniText(goodEntries(m_caFile)));
+        QTest::newRow("UTF-16 LE") << QByteArray(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(good));
+        QTest::newRow("UTF-16 BE") << QByteArray(QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(good));
+    }
+    void utf16FileRefused()
+    {
+        QFETCH(QByteArray, text);
+        const DeploymentSettings s = loadText(text);
+        for (const Entry &e : goodEntries(m_caFile)) {
+            QCOMPARE(errorReading(s, e.section + u'/' + e.key),
+                     QStringLiteral("[%1] %2 is not read: the settings file is saved as UTF-16: save it as UTF-8 (settings file %3)")
+                         .arg(e.section, e.key, path()));
+        }
     }
 
     // A byte-order mark before the first section, and letters beyond ASCII in UTF-8, read.

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,13 +49,39 @@ class SettingsFirstUseTest : public QObject
     {
         QByteArray ini = kGoodIni;
         QVERIFY(ini.contains(from));
-        ini.replace(from, to);
+        startWithFile(ini.replace(from, to));
+    }
+
+    // Starts the program's instances with `ini` as the settings file.
+    void startWithFile(const QByteArray &ini)
+    {
         QFile file(iniPath());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(ini) == ini.size());
         file.close();
         DeploymentSettings::setCurrent(DeploymentSettings::load(iniPath()));
         createApplicationInstances();
         m_dialogs.clear();
+    }
+
+    // Opens the login window, presses "Login" and checks that it stops with `message` alone,
+    // before any connection is tried.
+    void verifyLoginStopsWith(const QString &message)
+    {
+        showModal(mLogin, [](int) {});
+        QVERIFY(m_dialogs.errors.isEmpty());
+        findControl<QLineEdit>(mLogin, "Edit1")->setText(QStringLiteral("Firma Test SRL"));
+        findControl<QLineEdit>(mLogin, "Edit2")->setText(QStringLiteral("ana"));
+        findControl<QLineEdit>(mLogin, "Edit3")->setText(QStringLiteral("secret"));
+        QTest::mouseClick(findControl<QPushButton>(mLogin, "Button1"), Qt::LeftButton);
+
+        QCOMPARE(m_dialogs.errors, QStringList{message});
+        QVERIFY(mLogin->isVisible());
+        QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("zubmob.json"))));  // remembered before any check
+        for (const PgConnection *connection : {&dmCon->conZub, &dmCon->conZubMob, &dmCon->conZubGen}) {
+            QVERIFY(!connection->isConnected());
+            QVERIFY(connection->sslMode().isEmpty());  // stopped before the login's first step on the connections
+        }
+        QVERIFY(!mLogin->dsZubMobil.isActive());
     }
 
     void setSoundsPresent(bool present)
@@ -98,6 +125,13 @@ private slots:
                                                        << "[conZubGen] password is missing (settings file %1)";
         QTest::newRow("database CA that cannot be read") << QByteArray("[files]") << QByteArray("dbCaBundle=/nonexistent/ca.crt\n[files]")
                                                          << "[services] dbCaBundle \"/nonexistent/ca.crt\" names no readable file (settings file %1)";
+        QTest::newRow("directory password in two cases")
+            << QByteArray("password=pw_mob\n") << QByteArray("password=pw_mob\nPassword=pw_new\n")
+            << "[conZubMob] password is given more than once: the file writes it [conZubMob] password and [conZubMob] Password "
+               "(settings file %1)";
+        QTest::newRow("company password with a NUL") << QByteArray("password=pw_co\n") << QByteArray("password=pw\0co\n", 15)
+                                                     << "[conZub] password holds a control character (\\u0000), which a value may "
+                                                        "not hold (settings file %1)";
     }
     void loginNamesTheEntry()
     {
@@ -106,22 +140,17 @@ private slots:
         QFETCH(QString, message);
         setSoundsPresent(true);
         startWith(from, to);
+        verifyLoginStopsWith(message.arg(iniPath()));
+    }
 
-        showModal(mLogin, [](int) {});
-        QVERIFY(m_dialogs.errors.isEmpty());
-        findControl<QLineEdit>(mLogin, "Edit1")->setText(QStringLiteral("Firma Test SRL"));
-        findControl<QLineEdit>(mLogin, "Edit2")->setText(QStringLiteral("ana"));
-        findControl<QLineEdit>(mLogin, "Edit3")->setText(QStringLiteral("secret"));
-        QTest::mouseClick(findControl<QPushButton>(mLogin, "Button1"), Qt::LeftButton);
-
-        QCOMPARE(m_dialogs.errors, QStringList{message.arg(iniPath())});
-        QVERIFY(mLogin->isVisible());
-        QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("zubmob.json"))));  // remembered before any check
-        for (const PgConnection *connection : {&dmCon->conZub, &dmCon->conZubMob, &dmCon->conZubGen}) {
-            QVERIFY(!connection->isConnected());
-            QVERIFY(connection->sslMode().isEmpty());  // stopped before the login's first step on the connections
-        }
-        QVERIFY(!mLogin->dsZubMobil.isActive());
+    // A settings file saved as UTF-16 stops the login with the reason, before any connection.
+    void loginRefusesUtf16File()
+    {
+        setSoundsPresent(true);
+        startWithFile(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(QString::fromUtf8(kGoodIni)));
+        verifyLoginStopsWith(QStringLiteral("[conZub] server is not read: the settings file is saved as UTF-16: save it as UTF-8 "
+                                            "(settings file %1)")
+                                 .arg(iniPath()));
     }
 
     // Without a settings file the program still starts; the login says which file is missing.
