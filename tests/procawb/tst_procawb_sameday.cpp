@@ -140,8 +140,9 @@ private slots:
     void segmentsAndHeadersAreSafe()
     {
         // a segment value is percent-encoded; a token with a line break never reaches a header
-        fmxProcAWB->fncSameDayPrintAwb(QStringLiteral("pdf"), QStringLiteral("1SDY 2#3?"));
-        QCOMPARE(f->sameDay->lastRequest().path, QByteArray("/api/awb/download/1SDY%202%233%3F/A4/pdf/inline"));
+        // (a label of such an AWB is refused before any request: its name would not be plain)
+        ProcAwbFixture::errorOf([] { fmxProcAWB->GetStatusAWBSameDay(QStringLiteral("1SDY 2#3?")); });
+        QCOMPARE(f->sameDay->lastRequest().path, QByteArray("/api/client/awb/1SDY%202%233%3F/status"));
 
         f->sameDay->clearRequests();
         f->sameDay->token = "tok\r\nX-Injected: 1";
