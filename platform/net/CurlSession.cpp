@@ -209,6 +209,12 @@ int CurlSession::onProgress(void *self, long long, long long downloaded, long lo
 {
     auto *session = static_cast<CurlSession *>(self);
     const auto now = std::chrono::steady_clock::now();
+    // The whole request is bounded too: a server that sends a byte now and then never falls
+    // silent long enough for the read time-out.
+    if (now - session->m_started >= session->wholeRequestLimit()) {
+        session->m_overdue = true;
+        return 1;
+    }
     long long connectedAt = 0;
     curl_easy_getinfo(session->m_curl, CURLINFO_CONNECT_TIME_T, &connectedAt);
     // Until the connection stands, the connect time-out rules; then any byte resets the clock.
@@ -232,6 +238,11 @@ HttpReply CurlSession::reply() const
     r.headers = m_headers;
     r.body = m_body;
     return r;
+}
+
+std::chrono::seconds CurlSession::wholeRequestLimit() const
+{
+    return std::chrono::seconds(4 * m_readSeconds);
 }
 
 void CurlSession::setTimeouts(long connectSeconds, long readSeconds)
@@ -264,9 +275,9 @@ void CurlSession::perform()
     m_headers.clear();
     m_bodyBytes = m_receivedBytes = 0;
     m_decoder.reset();
-    m_bodyTooLarge = m_sinkFailed = m_stalled = m_transferCodingRefused = false;
+    m_bodyTooLarge = m_sinkFailed = m_stalled = m_overdue = m_transferCodingRefused = false;
     m_transferred = -1;
-    m_lastActivity = std::chrono::steady_clock::now();
+    m_started = m_lastActivity = std::chrono::steady_clock::now();
     const RequestScope running;
     const CURLcode code = curl_easy_perform(m_curl);
     if (code != CURLE_OK)
@@ -295,6 +306,10 @@ void CurlSession::fail(int code) const
     if (m_stalled)
         throw NetError(QStringLiteral("Operation too slow: nothing was received or sent for %1 seconds (%2).")
                            .arg(m_readSeconds).arg(where));
+    if (m_overdue)
+        throw NetError(QStringLiteral("The reply of %1 did not end within %2 seconds of the request's start "
+                                      "(four times the read time-out); the request was given up.")
+                           .arg(where).arg(wholeRequestLimit().count()));
     if (m_transferCodingRefused)
         failTransferCoding(refusedTransferCoding());
     if (m_bodyTooLarge || (m_decoder && m_decoder->tooLarge()))

@@ -33,7 +33,8 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 // Replies may come gzip- or deflate-compressed; a compressed body that stops before its end
 // fails the request as a transfer cut short does. A reply framed with a transfer coding other
 // than "chunked" is refused: libcurl would hand on its coded bytes as the body.
-// Time-outs are 30 s until set otherwise.
+// Time-outs are 30 s until set otherwise. However steadily the bytes trickle in, a request
+// whose reply has not ended within four times its read time-out of its start is given up.
 // Observers of running requests (RequestObserver) are told while perform() runs.
 class CurlSession
 {
@@ -56,7 +57,8 @@ public:
     const QList<QByteArray> &headerLines() const { return m_headers; }
 
     // Connect and read time-outs in seconds. The read time-out counts from the last byte
-    // received or sent (headers included), so it holds for uploads as for downloads.
+    // received or sent (headers included), so it holds for uploads as for downloads; four
+    // read time-outs from perform()'s start bound the whole request.
     void setTimeouts(long connectSeconds, long readSeconds);
     void setTimeouts(const HttpTimeouts &timeouts) { setTimeouts(timeouts.connectSeconds, timeouts.readSeconds); }
 
@@ -90,6 +92,8 @@ private:
     static int onProgress(void *self, long long downloadTotal, long long downloaded, long long uploadTotal,
                           long long uploaded);
     [[noreturn]] void fail(int code) const;
+    // How long the whole request may take, from perform()'s start to the reply's end.
+    std::chrono::seconds wholeRequestLimit() const;
     // The address the last reply came from (after redirects), for messages.
     QString lastAddress() const;
 
@@ -109,6 +113,8 @@ private:
     long long m_transferred = -1;  // bytes received and sent at the last progress call
     std::chrono::steady_clock::time_point m_lastActivity;
     bool m_stalled = false;
+    std::chrono::steady_clock::time_point m_started;  // of the running perform()
+    bool m_overdue = false;  // the reply did not end within wholeRequestLimit()
     char m_error[256] = {};
     QByteArray m_statusLine;
     QList<QByteArray> m_headers;

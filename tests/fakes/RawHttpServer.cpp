@@ -14,10 +14,22 @@ namespace
         pollfd p{fd, POLLIN, 0};
         return ::poll(&p, 1, ms) > 0;
     }
+
+    bool sendAll(int fd, const char *data, qsizetype size)
+    {
+        for (qsizetype sent = 0; sent < size;) {
+            const ssize_t n = ::send(fd, data + sent, size_t(size - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
+    }
 }
 
-RawHttpServer::RawHttpServer(QByteArray reply)
+RawHttpServer::RawHttpServer(QByteArray reply, std::chrono::milliseconds bodyByteInterval)
     : m_reply(std::move(reply))
+    , m_bodyByteInterval(bodyByteInterval)
     , m_socket(listeningSocket(m_port, 8))
 {
     m_thread = std::thread([this] { serve(); });
@@ -69,11 +81,21 @@ void RawHttpServer::answer(int connection)
         std::lock_guard lock(m_mutex);
         m_requests.append(request.left(request.indexOf("\r\n\r\n")));
     }
-    for (qsizetype sent = 0; sent < m_reply.size();) {
-        const ssize_t n = ::send(connection, m_reply.constData() + sent, size_t(m_reply.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        sent += n;
-    }
+    const qsizetype headEnd = m_reply.indexOf("\r\n\r\n");
+    const qsizetype atOnce = m_bodyByteInterval.count() > 0 && headEnd >= 0 ? headEnd + 4 : m_reply.size();
+    if (!sendAll(connection, m_reply.constData(), atOnce))
+        return;
+    trickle(connection, atOnce);
     ::shutdown(connection, SHUT_WR);
+}
+
+void RawHttpServer::trickle(int connection, qsizetype from)
+{
+    for (qsizetype i = from; i < m_reply.size() && !m_stop; ++i) {
+        // The client sends nothing more: readable means it hung up.
+        if (readable(connection, int(m_bodyByteInterval.count())))
+            return;
+        if (!sendAll(connection, m_reply.constData() + i, 1))
+            return;
+    }
 }

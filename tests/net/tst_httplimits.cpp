@@ -11,15 +11,37 @@
 #include "platform/net/RestClient.h"
 #include "platform/net/RestResponse.h"
 #include "tests/fakes/FakeHttpServer.h"
+#include "tests/fakes/FetchBody.h"
+#include "tests/fakes/RawHttpServer.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestFixture.h"
 
+namespace
+{
+    const QByteArray earlierLabel = "%PDF-1.4 the earlier label";
+
+    // A whole 200 reply carrying `body` as a PDF.
+    QByteArray pdfReply(const QByteArray &body)
+    {
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\n\r\n" + body;
+    }
+}
+
 // The limits every request keeps: the read time-out for uploads, the connect time-out, how
-// far redirects are followed, and the largest reply body.
+// far redirects are followed, the largest reply body, and how long a whole request may take.
 class HttpLimitsTest : public QObject
 {
     Q_OBJECT
+
+    static void restAndFile()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::newRow("REST") << "rest";
+        QTest::newRow("file download") << "file";
+    }
 
     static FakeReply redirectTo(const QByteArray &location)
     {
@@ -154,22 +176,7 @@ private slots:
         const HttpTimeouts timeouts{1, 600};
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("awb.pdf"));
-        const QString message = errorOf([&] {
-            if (client == QLatin1String("file")) {
-                httpGetToFile(url, target, timeouts);
-            } else if (client == QLatin1String("multipart")) {
-                QpMultipartForm form;
-                form.addText(QStringLiteral("AWB"), QStringLiteral("2004900850011"));
-                postMultipart(url, form, timeouts);
-            } else {
-                RestClient rest;
-                RestResponse response;
-                RestRequest request(&rest, &response);
-                rest.setBaseUrl(url);
-                rest.setTimeouts(timeouts);
-                request.execute();
-            }
-        });
+        const QString message = errorOf([&] { fetchBody(client, url, target, timeouts); });
         QVERIFY2(message.contains(QLatin1String("timeout"), Qt::CaseInsensitive)
                      || message.contains(QLatin1String("timed out"), Qt::CaseInsensitive),
                  qPrintable(message));
@@ -177,12 +184,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
-    void oversizedReplyFails_data()
-    {
-        QTest::addColumn<QString>("client");
-        QTest::newRow("file download") << "file";
-        QTest::newRow("REST") << "rest";
-    }
+    void oversizedReplyFails_data() { restAndFile(); }
     void oversizedReplyFails()
     {
         QFETCH(QString, client);
@@ -191,23 +193,61 @@ private slots:
         server.reply("GET", "/limit", deflated(CurlSession::defaultMaxBodyBytes));
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("awb.pdf"));
-        const auto fetch = [&](const QString &path) -> qint64 {
-            const QString url = server.baseUrl() + path;
-            if (client == QLatin1String("file")) {
-                httpGetToFile(url, target);
-                return QFileInfo(target).size();
-            }
-            RestClient rest;
-            RestResponse response;
-            RestRequest request(&rest, &response);
-            rest.setBaseUrl(url);
-            request.execute();
-            return response.rawBytes().size();
-        };
+        const auto fetch = [&](const QString &path) { return qint64(fetchBody(client, server.baseUrl() + path, target).size()); };
         const QString message = errorOf([&] { fetch(QStringLiteral("/big")); });
         QCOMPARE(message, QStringLiteral("The reply of %1/big is larger than 64 MB; the request was given up.").arg(server.baseUrl()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(fetch(QStringLiteral("/limit")), CurlSession::defaultMaxBodyBytes);
+    }
+
+    // A byte every half second never leaves the 2 s read time-out's silence, and the whole
+    // body would take 30 s: the request ends at four read time-outs (8 s) from its start, the
+    // earlier label stays and nothing is left beside it. The address in the message has no
+    // query, where a password may be.
+    void tricklingReplyIsGivenUpAtFourReadTimeouts_data() { restAndFile(); }
+    void tricklingReplyIsGivenUpAtFourReadTimeouts()
+    {
+        QFETCH(QString, client);
+        RawHttpServer server(pdfReply(QByteArray(60, 'x')), std::chrono::milliseconds(500));
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("awb.pdf"));
+        QVERIFY(putFile(target, earlierLabel));
+        const QString url = server.baseUrl() + QStringLiteral("/label");
+        QElapsedTimer timer;
+        timer.start();
+        const QString message = errorOf([&] { fetchBody(client, url + QStringLiteral("?password=s3cret"), target, {30, 2}); });
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(message, QStringLiteral("The reply of %1 did not end within 8 seconds of the request's start "
+                                         "(four times the read time-out); the request was given up.").arg(url));
+        QVERIFY2(elapsed < 20000, qPrintable(QString::number(elapsed)));  // well before the body's end
+        QCOMPARE(folderContents(dir.path()), QStringList{QStringLiteral("awb.pdf=") + QString::fromLatin1(earlierLabel)});
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    // Replies that end within four read time-outs are whole, however many bytes they carry
+    // and however long they take beyond one read time-out.
+    void replyEndingWithinFourReadTimeoutsIsKept_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("byteIntervalMs");
+        for (const char *client : {"rest", "file"}) {
+            QTest::addRow("%s, 4 MB at once", client) << QString::fromLatin1(client) << QByteArray(4 * 1024 * 1024, 'x') << 0;
+            // about 3 s: past the read time-out, well within 8 s
+            QTest::addRow("%s, trickling", client) << QString::fromLatin1(client) << QByteArray("%PDF-1.4 new") << 250;
+        }
+    }
+    void replyEndingWithinFourReadTimeoutsIsKept()
+    {
+        QFETCH(QString, client);
+        QFETCH(QByteArray, body);
+        QFETCH(int, byteIntervalMs);
+        RawHttpServer server(pdfReply(body), std::chrono::milliseconds(byteIntervalMs));
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("awb.pdf"));
+        QVERIFY(putFile(target, earlierLabel));
+        QCOMPARE(fetchBody(client, server.baseUrl() + QStringLiteral("/label"), target, {30, 2}), body);
+        QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("awb.pdf")});
     }
 };
 
