@@ -3,12 +3,9 @@
 #include <QTest>
 
 #include "platform/net/ContentDecoder.h"
-#include "platform/net/HttpFileGet.h"
-#include "platform/net/QpMultipartForm.h"
-#include "platform/net/RestClient.h"
-#include "platform/net/RestResponse.h"
 #include "tests/fakes/CompressedBody.h"
 #include "tests/fakes/FakeHttpServer.h"
+#include "tests/fakes/FetchBody.h"
 #include "tests/fakes/RawHttpServer.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FolderContents.h"
@@ -39,28 +36,6 @@ namespace
     QStringList earlierLabelOnly()
     {
         return {QStringLiteral("awb.pdf=") + QString::fromLatin1(earlier)};
-    }
-
-    // The three ways the layer reads a reply body: a REST request, a GET into a file and a
-    // multipart post. Returns the body as the caller gets it (the file's bytes for a file).
-    QByteArray fetch(const QString &client, const QString &url, const QString &target, const HttpTimeouts &timeouts = {})
-    {
-        if (client == QLatin1String("file")) {
-            httpGetToFile(url, target, timeouts);
-            return fileBytes(target);
-        }
-        if (client == QLatin1String("multipart")) {
-            QpMultipartForm form;
-            form.addText(QStringLiteral("nr"), QStringLiteral("2004900850011"));
-            return postMultipart(url, form, timeouts).body;
-        }
-        RestClient rest;
-        RestResponse response;
-        RestRequest request(&rest, &response);
-        rest.setBaseUrl(url);
-        rest.setTimeouts(timeouts);
-        request.execute();
-        return response.rawBytes();
     }
 
     // The body framed as chunks of a few hundred bytes, with the closing chunk.
@@ -121,7 +96,7 @@ private slots:
         server.reply(methodOf(client), "/label", compressedReply({200, "application/pdf", labelBytes()}, compression));
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("awb.pdf"));
-        QCOMPARE(fetch(client, server.baseUrl() + QStringLiteral("/label"), target), labelBytes());
+        QCOMPARE(fetchBody(client, server.baseUrl() + QStringLiteral("/label"), target), labelBytes());
         QCOMPARE(server.lastRequest().header("Accept-Encoding"), QByteArray("gzip, deflate"));
     }
 
@@ -157,7 +132,7 @@ private slots:
         const QString target = writeEarlierLabel(dir);
 
         const QString url = server.baseUrl() + QStringLiteral("/label");
-        const QString message = errorOf([&] { fetch(client, url, target); });
+        const QString message = errorOf([&] { fetchBody(client, url, target); });
         const QString expected = QString(error)
                                      .replace(QLatin1String("<coding>"), QString::fromLatin1(contentEncodingOf(compression)))
                                      .replace(QLatin1String("<url>"), url);
@@ -186,7 +161,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         // a read time-out far beyond the test's bound: only the body limit ends the request
-        const QString message = errorOf([&] { fetch(client, url, target, {30, 600}); });
+        const QString message = errorOf([&] { fetchBody(client, url, target, {30, 600}); });
         const qint64 elapsed = timer.elapsed();
         QCOMPARE(message, QStringLiteral("The reply of %1 is larger than 64 MB; the request was given up.").arg(url));
         QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
@@ -227,7 +202,7 @@ private slots:
         server.reply("GET", "/get_status", reply);
         const QString url = server.baseUrl() + QStringLiteral("/get_status");
         QByteArray got;
-        const QString message = errorOf([&] { got = fetch(QStringLiteral("rest"), url, QString()); });
+        const QString message = errorOf([&] { got = fetchBody(QStringLiteral("rest"), url, QString()); });
         if (error.isEmpty()) {
             QCOMPARE(message, QString());
             QCOMPARE(got, body);
@@ -281,7 +256,7 @@ private slots:
 
         const QString url = server.baseUrl() + QStringLiteral("/label");
         QByteArray got;
-        const QString message = errorOf([&] { got = fetch(client, url, target); });
+        const QString message = errorOf([&] { got = fetchBody(client, url, target); });
         QCOMPARE(server.requests().size(), 1);
         if (refused.isEmpty()) {
             QCOMPARE(message, QString());
