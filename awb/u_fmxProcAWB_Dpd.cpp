@@ -40,12 +40,13 @@ QString TfmxProcAWB::fncDPDPrintAWB(const QString &pClientID, const QString &pUs
                                                 {QStringLiteral("format"), QStringLiteral("pdf")},
                                                 {QStringLiteral("paperSize"), QStringLiteral("A6")},
                                                 {QStringLiteral("parcels"), parcels}});
-    // Whatever DPD answers below 400 becomes "awb.pdf"; an error status leaves the previous
-    // label in place.
+    // Whatever DPD answers below 400 becomes "awb.pdf"; an error status or a reply without
+    // bytes leaves the previous label in place.
     const QString filePath = homeFilePath(QStringLiteral("awb.pdf"));
-    const long status = httpGetToFile(url, filePath, httpTimeouts, 400);
-    if (status >= 400)
-        throw AppError(QStringLiteral("StatusCode=%1").arg(status));
+    const FileFetch label = httpGetToFile(url, filePath, httpTimeouts, 400, EmptyBody::Discarded);
+    if (label.status >= 400)
+        throw AppError(QStringLiteral("StatusCode=%1").arg(label.status));
+    requireLabel(label.bodyBytes, label.status);
     return filePath;
 }
 

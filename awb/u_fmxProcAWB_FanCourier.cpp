@@ -144,7 +144,10 @@ QString TfmxProcAWB::fncFanCourierPrintAWB_html(const QString &pClientID, const 
     // the fixed address is read before the request: a bad setting sends nothing
     const QString base = fanCourierBase();
     const QpMultipartForm form = labelForm(pClientID, pUserName, pUserPass, pNrAWB);
-    const QString page = postMultipart(pURL, QStringLiteral("/view_awb_integrat.php"), form, httpTimeouts).text();
+    const HttpReply reply = postMultipart(pURL, QStringLiteral("/view_awb_integrat.php"), form, httpTimeouts);
+    const QString page = reply.text();
+    // a page of no text would be written as a lone line break
+    requireLabel(page.size(), reply.status);
     const QString filePath = homeFilePath(QStringLiteral("awb.html"));
     // A character the code page lacks stays that character, as a character reference.
     writeTextLines(filePath, {rewriteLabelLinks(page, base)}, Unmappable::HtmlReference);
@@ -155,9 +158,10 @@ QString TfmxProcAWB::fncFanCourierPrintAWB(const QString &pClientID, const QStri
                                            const QString &pUserPass, const QString &pURL, const QString &pNrAWB)
 {
     const QpMultipartForm form = labelForm(pClientID, pUserName, pUserPass, pNrAWB);
-    const QByteArray pdf = postMultipart(pURL, QStringLiteral("/view_awb_integrat_pdf.php"), form, httpTimeouts).body;
+    const HttpReply reply = postMultipart(pURL, QStringLiteral("/view_awb_integrat_pdf.php"), form, httpTimeouts);
+    requireLabel(reply.body.size(), reply.status);
     const QString filePath = homeFilePath(QStringLiteral("awb.pdf"));
-    writeWholeFile(filePath, pdf);
+    writeWholeFile(filePath, reply.body);
     return filePath;
 }
 

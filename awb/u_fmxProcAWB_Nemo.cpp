@@ -49,6 +49,7 @@ QString TfmxProcAWB::fncNemoPrintAWB_html(const QString &pURL, const QString &pU
     RESTRequest1.execute();
     if (RESTResponse1.statusCode() != 200)
         throw AppError(QStringLiteral("Error Message = ") + replyForMessage(RESTResponse1.content(), RESTResponse1.statusCode()));
+    requireLabel(RESTResponse1.rawBytes().size(), RESTResponse1.statusCode());
     writeWholeFile(filePath, RESTResponse1.rawBytes());
     return filePath;
 }
@@ -61,8 +62,9 @@ QString TfmxProcAWB::fncNemoPrintAWB(const QString &pURL, const QString &pUserPa
     label.request().addParam(QStringLiteral("api_key"), pUserPass, RestParamKind::Query);
     label.request().addParam(QStringLiteral("awbno"), pNrAWB, RestParamKind::Query);
     label.request().addParam(QStringLiteral("pdf"), QStringLiteral("true"), RestParamKind::Query);
-    const QByteArray pdf = label.send().body;
-    writeWholeFile(filePath, pdf);
+    const HttpReply reply = label.send();
+    requireLabel(reply.body.size(), reply.status);
+    writeWholeFile(filePath, reply.body);
     return filePath;
 }
 

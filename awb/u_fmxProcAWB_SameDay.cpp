@@ -46,6 +46,7 @@ QString TfmxProcAWB::fncSameDayPrintAwb(const QString &pTipContinut, const QStri
     RESTRequest1.execute();
     if (RESTResponse1.statusCode() != 200)
         throw AppError(QStringLiteral("Error Message, StatusCode = %1").arg(RESTResponse1.statusCode()));
+    requireLabel(RESTResponse1.rawBytes().size(), RESTResponse1.statusCode());
     writeWholeFile(filePath, RESTResponse1.rawBytes());
     return filePath;
 }

@@ -5,7 +5,8 @@
 #include "platform/core/WholeFile.h"
 #include "platform/net/CurlSession.h"
 
-long httpGetToFile(const QString &url, const QString &filePath, const HttpTimeouts &timeouts, long discardFrom)
+FileFetch httpGetToFile(const QString &url, const QString &filePath, const HttpTimeouts &timeouts, long discardFrom,
+                        EmptyBody emptyBody)
 {
     WholeFile file(filePath);
     file.create();
@@ -16,10 +17,14 @@ long httpGetToFile(const QString &url, const QString &filePath, const HttpTimeou
     session.followRedirects();
     session.writeBodyTo(&file);
     session.perform();  // on failure the unsaved file is discarded
-    const long status = session.statusCode();
-    if (status >= 200 && status < discardFrom)
+    FileFetch fetched;
+    fetched.status = session.statusCode();
+    fetched.bodyBytes = file.writtenBytes();
+    fetched.stored = fetched.status >= 200 && fetched.status < discardFrom
+                     && (fetched.bodyBytes > 0 || emptyBody == EmptyBody::Stored);
+    if (fetched.stored)
         file.commit();
     else
         file.discard();
-    return status;
+    return fetched;
 }

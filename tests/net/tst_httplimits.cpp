@@ -146,7 +146,7 @@ private slots:
         server.reply("GET", "/c", {200, "application/pdf", "%PDF label"});
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("awb.pdf"));
-        QCOMPARE(httpGetToFile(server.baseUrl() + QStringLiteral("/a"), target), 200L);
+        QCOMPARE(httpGetToFile(server.baseUrl() + QStringLiteral("/a"), target).status, 200L);
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("%PDF label"));
