@@ -88,7 +88,7 @@ void WholeFile::create()
         }
     }
     if (replacesAFile && ::fchmod(m_fd, earlier.st_mode & 07777) != 0)
-        fail(errno);
+        fail(failure(errno));
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -123,11 +123,8 @@ void WholeFile::writeAll(const QByteArray &bytes)
 {
     if (m_fd < 0)
         create();
-    if (write(bytes) != bytes.size()) {
-        const QString message = errorString();
-        discard();
-        throw AppError(message);
-    }
+    if (write(bytes) != bytes.size())
+        fail(errorString());
 }
 
 void WholeFile::commit()
@@ -137,21 +134,18 @@ void WholeFile::commit()
         throw AppError(QStringLiteral("Cannot write file %1: nothing was written to be put in place")
                            .arg(QDir::toNativeSeparators(m_path)));
     // A write that failed left a file with bytes missing: it never takes the target's place.
-    if (m_failed) {
-        const QString message = errorString();
-        discard();
-        throw AppError(message);
-    }
+    if (m_failed)
+        fail(errorString());
     // The bytes are on the disk before the name moves: a failed flush fails the call here,
     // never later behind a file that looks whole.
     if (::fdatasync(m_fd) != 0 && errno != EINVAL)
-        fail(errno);
+        fail(failure(errno));
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
-        fail(errno);
+        fail(failure(errno));
     if (::rename(m_tempPath.constData(), m_target.constData()) != 0)
-        fail(errno);
+        fail(failure(errno));
     m_tempPath.clear();
     QIODevice::close();
 }
@@ -175,9 +169,8 @@ QString WholeFile::failure(int systemError) const
     return QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(m_path), systemReason(systemError));
 }
 
-void WholeFile::fail(int systemError)
+void WholeFile::fail(const QString &message)
 {
-    const QString message = failure(systemError);
     discard();
     throw AppError(message);
 }

@@ -45,7 +45,8 @@ protected:
 private:
     // "Cannot write file <path>: <the system's reason>", whatever step failed.
     QString failure(int systemError) const;
-    [[noreturn]] void fail(int systemError);
+    // Drops what was written and raises the message.
+    [[noreturn]] void fail(const QString &message);
 
     QString m_path;  // as the caller named it, for messages
     QByteArray m_target;  // the file replaced: m_path with its links followed
