@@ -20,9 +20,9 @@ FileFetch httpGetToFile(const QString &url, const QString &filePath, const HttpT
     FileFetch fetched;
     fetched.status = session.statusCode();
     fetched.bodyBytes = file.writtenBytes();
-    fetched.stored = fetched.status >= 200 && fetched.status < discardFrom
-                     && (fetched.bodyBytes > 0 || emptyBody == EmptyBody::Stored);
-    if (fetched.stored)
+    const bool kept = fetched.status >= 200 && fetched.status < discardFrom
+                      && (fetched.bodyBytes > 0 || emptyBody == EmptyBody::Stored);
+    if (kept)
         file.commit();
     else
         file.discard();

@@ -9,7 +9,6 @@ struct FileFetch
 {
     long status = 0;
     qint64 bodyBytes = 0;  // as written, after decoding
-    bool stored = false;  // the body took the target's name
 };
 
 // Whether a reply without body bytes is stored as an empty file.
