@@ -90,7 +90,7 @@ namespace
 
         QString m_path;
         QString m_unread;  // why the file gave nothing, when it did not
-        QString m_unreadable;  // why no entry of the file is read, when it is there but unreadable
+        QString m_refusedWhole;  // why every entry is refused, when the file is there but not UTF-8 text
         QHash<QString, QString> m_values;  // by "section/key"
         QSet<QString> m_repeated;
         QSet<QString> m_notUtf8;
@@ -131,7 +131,7 @@ namespace
         // A file saved as UTF-16 holds no name in UTF-8: it is refused as a whole, by what it is,
         // rather than every entry being called missing.
         if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-            m_unreadable = QStringLiteral("is not read: the settings file is saved as UTF-16: save it as UTF-8");
+            m_refusedWhole = QStringLiteral("is not read: the settings file is saved as UTF-16: save it as UTF-8");
             return;
         }
         if (bytes.startsWith("\xEF\xBB\xBF"))  // a byte-order mark that some editors write
@@ -203,8 +203,8 @@ namespace
     Setting<QString> SettingsFile::read(const QString &section, const QString &key, const std::optional<QString> &fallback,
                                         const Check &check) const
     {
-        if (!m_unreadable.isEmpty())
-            return Setting<QString>::refused(refusal(section, key, m_unreadable));
+        if (!m_refusedWhole.isEmpty())
+            return Setting<QString>::refused(refusal(section, key, m_refusedWhole));
         const QString name = section + u'/' + key;
         const QStringList writtenAs = m_writtenAs.value(name.toLower());
         // Written in two cases, the entry would say two things, and only one of them would count.
