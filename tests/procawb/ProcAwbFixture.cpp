@@ -11,6 +11,7 @@
 #include "platform/core/DeploymentSettings.h"
 #include "platform/core/HomeFolder.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/TestCertificates.h"
 
 ProcAwbFixture::ProcAwbFixture()
@@ -76,8 +77,7 @@ QString ProcAwbFixture::homeFile(const QString &name) const
 
 QByteArray ProcAwbFixture::fileBytes(const QString &name) const
 {
-    QFile file(homeFilePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ::fileBytes(homeFilePath(name));
 }
 
 bool ProcAwbFixture::fileExists(const QString &name) const
@@ -87,9 +87,8 @@ bool ProcAwbFixture::fileExists(const QString &name) const
 
 void ProcAwbFixture::writeFile(const QString &name, const QByteArray &bytes) const
 {
-    QFile file(homeFilePath(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
+    if (!putFile(homeFilePath(name), bytes))
+        qFatal("cannot write %s in the test home", qPrintable(name));
 }
 
 QString ProcAwbFixture::errorOf(const std::function<void()> &call)

@@ -32,6 +32,7 @@ public:
     bool inRegister(const QString &awb) const;
 
     QString homeFile(const QString &name) const;
+    // The bytes of a file in the home folder; "<no file>" when there is none.
     QByteArray fileBytes(const QString &name) const;
     bool fileExists(const QString &name) const;
     void writeFile(const QString &name, const QByteArray &bytes) const;
