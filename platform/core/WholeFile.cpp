@@ -67,10 +67,22 @@ void WholeFile::create()
     m_target = QFile::encodeName(m_path);
     if (const int error = followLinks(m_target))
         throw AppError(failure(error));
-    // The file written again keeps the permissions it was given; a new one gets the usual
-    // mode under the umask.
+    // What stands under the name decides the mode the temporary file is born with: a file
+    // written again gives its read, write and execute bits (never a set-ID or sticky bit), so
+    // the new bytes are never, even for a moment, open to someone the earlier file kept out; a
+    // new file gets the usual mode under the umask. Anything but a regular file is refused: a
+    // pipe or device would otherwise be replaced by a plain file, a folder by nothing at all.
+    mode_t mode = 0666;
+    bool replacesAFile = false;
     struct stat earlier{};
-    const bool replacesAFile = ::stat(m_target.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+    if (::lstat(m_target.constData(), &earlier) == 0) {
+        if (!S_ISREG(earlier.st_mode))
+            throw AppError(notAFile(earlier.st_mode));
+        mode = earlier.st_mode & 0777;
+        replacesAFile = true;
+    } else if (errno != ENOENT) {
+        throw AppError(failure(errno));
+    }
     // Hidden, beside the file and of a fixed short length, so that a target whose name is as
     // long as the file system allows still has room for it, and the rename that puts it in
     // place never crosses file systems.
@@ -78,7 +90,7 @@ void WholeFile::create()
     for (int attempt = 0;; ++attempt) {
         m_tempPath = folder + ".wzubawb-" + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0')
                      + ".tmp";
-        m_fd = ::open(m_tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::open(m_tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (m_fd >= 0)
             break;
         const int error = errno;
@@ -87,7 +99,9 @@ void WholeFile::create()
             throw AppError(failure(error));
         }
     }
-    if (replacesAFile && ::fchmod(m_fd, earlier.st_mode & 07777) != 0)
+    // The umask may have taken bits away at birth; giving them back opens the file no wider
+    // than the earlier one was.
+    if (replacesAFile && ::fchmod(m_fd, mode) != 0)
         fail(failure(errno));
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -167,6 +181,20 @@ void WholeFile::discard()
 QString WholeFile::failure(int systemError) const
 {
     return QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(m_path), systemReason(systemError));
+}
+
+QString WholeFile::notAFile(unsigned mode) const
+{
+    const char *kind = S_ISDIR(mode)   ? "a folder"
+                       : S_ISFIFO(mode) ? "a named pipe"
+                       : S_ISSOCK(mode) ? "a socket"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                                        : "something";
+    // Through a link, the message says where the name leads.
+    const QString leadsTo = m_target == QFile::encodeName(m_path) ? QStringLiteral("it")
+                                                                  : QDir::toNativeSeparators(QFile::decodeName(m_target));
+    return QStringLiteral("Cannot write file %1: %2 is %3, not a regular file")
+        .arg(QDir::toNativeSeparators(m_path), leadsTo, QLatin1String(kind));
 }
 
 void WholeFile::fail(const QString &message)

@@ -8,8 +8,10 @@
 // disk; only then does the temporary file take the target's name. A write the system refuses
 // (a full disk, a file-size limit) fails with the system's reason and the file's name; the
 // earlier file keeps its bytes and the temporary file is removed, as it is when the file is
-// dropped without commit(). A file written again keeps its permissions, and a symbolic link
-// in the target's place stays: the file it points to is the one replaced.
+// dropped without commit(). A file written again keeps its permissions (the temporary file is
+// born with them), and a symbolic link in the target's place stays: the file it points to is
+// the one replaced. A name that leads to anything but a regular file (a pipe, a device, a
+// socket, a folder) is refused, and that thing is left as it is.
 class WholeFile : public QIODevice
 {
 public:
@@ -22,7 +24,8 @@ public:
     // The bytes written since create().
     qint64 writtenBytes() const { return m_written; }
 
-    // Creates the temporary file; raises AppError when it cannot.
+    // Creates the temporary file; raises AppError when it cannot, or when the name leads to
+    // something other than a regular file.
     void create();
     // Writes every byte (creating the temporary file first when needed); raises AppError naming
     // the file and the system's reason when it cannot, and drops what was written.
@@ -45,6 +48,9 @@ protected:
 private:
     // "Cannot write file <path>: <the system's reason>", whatever step failed.
     QString failure(int systemError) const;
+    // "Cannot write file <path>: it (or the file its links lead to) is a named pipe, not a
+    // regular file", for a name that leads to something of that mode.
+    QString notAFile(unsigned mode) const;
     // Drops what was written and raises the message.
     [[noreturn]] void fail(const QString &message);
 

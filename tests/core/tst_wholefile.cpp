@@ -1,4 +1,10 @@
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -13,6 +19,7 @@
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FolderContents.h"
+#include "tests/support/OpeningWatch.h"
 
 namespace
 {
@@ -30,8 +37,47 @@ namespace
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
     }
 
+    // The file type of what stands at a path (links not followed); 0 when nothing does.
+    unsigned typeOf(const QString &path)
+    {
+        struct stat st{};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & S_IFMT) : 0u;
+    }
+
     // Where the target stands: what is written in its place before the write.
     enum class Place { NewFile, EarlierFile, LinkToFile, LinkToLink, DanglingLink, AbsoluteLink };
+
+    // What stands at a name that is no regular file.
+    enum class Thing { Pipe, Folder, Socket, Device };
+
+    // Makes the thing at the path; returns why it cannot, or empty.
+    QString make(Thing thing, const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        switch (thing) {
+        case Thing::Pipe:
+            return ::mkfifo(name.constData(), 0644) == 0 ? QString() : QStringLiteral("mkfifo failed");
+        case Thing::Folder:
+            return QDir().mkdir(path) && putFile(path + QStringLiteral("/inside.txt"), "kept") ? QString()
+                                                                                               : QStringLiteral("mkdir failed");
+        case Thing::Device:  // the null device, made again here, so nothing of the system's is at stake
+            return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0
+                       ? QString()
+                       : QStringLiteral("mknod needs root: ") + QString::fromLocal8Bit(std::strerror(errno));
+        case Thing::Socket: {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            if (size_t(name.size()) >= sizeof address.sun_path)
+                return QStringLiteral("socket path too long");
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+            ::close(fd);  // the socket's file stays
+            return bound ? QString() : QStringLiteral("bind failed");
+        }
+        }
+        return QStringLiteral("unknown");
+    }
 }
 
 // Files that land whole or not at all, also when the system refuses the bytes (a full disk;
@@ -87,6 +133,9 @@ private slots:
         QTest::newRow("earlier file set to 0600") << Place::EarlierFile << QStringLiteral("zubmob.json") << 0600 << 022 << 0600;
         QTest::newRow("earlier file set to 0664") << Place::EarlierFile << label << 0664 << 077 << 0664;
         QTest::newRow("earlier file read-only") << Place::EarlierFile << label << 0444 << 022 << 0444;
+        // a label is no program: only the read, write and execute bits are carried
+        QTest::newRow("earlier file set-user-ID") << Place::EarlierFile << label << 04755 << 022 << 0755;
+        QTest::newRow("earlier file set-group-ID and sticky") << Place::EarlierFile << label << 03750 << 022 << 0750;
         QTest::newRow("link to a file in another folder") << Place::LinkToFile << label << 0640 << 022 << 0640;
         QTest::newRow("link to a link to a file") << Place::LinkToLink << label << 0600 << 022 << 0600;
         QTest::newRow("absolute link") << Place::AbsoluteLink << label << 0600 << 022 << 0600;
@@ -138,6 +187,96 @@ private slots:
         QCOMPARE(entries(), expected);
         // nothing temporary beside the file written
         QCOMPARE(folderEntries(path("labels")), place == Place::DanglingLink ? QStringList{"real.pdf"} : labelsBefore);
+    }
+
+    // The temporary file is born no more open than the file it replaces, so that no one the
+    // earlier file kept out can open it and read, through that descriptor, the bytes written
+    // after. The watch sees each file as it is created, before the writer can set its mode.
+    void temporaryFileBornNoMoreOpen_data()
+    {
+        QTest::addColumn<int>("earlierMode");  // -1: a new file
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("born");
+        QTest::addColumn<int>("mode");  // of the file written
+        QTest::newRow("earlier file at 0600") << 0600 << 022 << 0600 << 0600;
+        QTest::newRow("earlier file at 0640") << 0640 << 022 << 0640 << 0640;
+        // the umask may narrow it at birth; the earlier file's bits are given back afterwards
+        QTest::newRow("earlier file at 0664, umask 077") << 0664 << 077 << 0600 << 0664;
+        QTest::newRow("new file, umask 022") << -1 << 022 << 0644 << 0644;
+    }
+    void temporaryFileBornNoMoreOpen()
+    {
+        QFETCH(int, earlierMode);
+        QFETCH(int, umask);
+        QFETCH(int, born);
+        QFETCH(int, mode);
+        const QString target = path(QStringLiteral("awb.pdf"));
+        if (earlierMode >= 0) {
+            put(target, "the earlier bytes");
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(earlierMode)), 0);
+        }
+        QMap<QString, int> modes;
+        QString error;
+        {
+            OpeningWatch watch(m_dir.path());
+            if (!watch.unavailable().isEmpty())
+                QSKIP(qPrintable(watch.unavailable()));
+            const mode_t previousMask = ::umask(mode_t(umask));
+            error = errorOf([&] { writeWholeFile(target, "the new bytes"); });
+            ::umask(previousMask);
+            modes = watch.modesAtFirstOpening();
+        }
+        QCOMPARE(error, QString());
+        // the temporary file is the one file opened in the folder
+        QCOMPARE(modes.size(), 1);
+        QVERIFY2(modes.firstKey().startsWith(QLatin1String(".wzubawb-")), qPrintable(modes.firstKey()));
+        QCOMPARE(QString::number(modes.first(), 8), QString::number(born, 8));
+        QCOMPARE(fileBytes(target), QByteArray("the new bytes"));
+        QCOMPARE(modeOf(target), mode);
+        QCOMPARE(entries(), QStringList{"awb.pdf"});
+    }
+
+    // A name that leads to anything but a regular file is refused: the pipe, device, socket or
+    // folder stays as it was, and nothing is left beside it.
+    void refusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<Thing>("thing");
+        QTest::addColumn<bool>("throughALink");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a pipe") << Thing::Pipe << true << "a named pipe";
+        QTest::newRow("link to a folder") << Thing::Folder << true << "a folder";
+        QTest::newRow("link to a socket") << Thing::Socket << true << "a socket";
+        QTest::newRow("link to a device") << Thing::Device << true << "a device";
+        QTest::newRow("pipe under the name") << Thing::Pipe << false << "a named pipe";
+        QTest::newRow("folder under the name") << Thing::Folder << false << "a folder";
+    }
+    void refusesWhatIsNotAFile()
+    {
+        QFETCH(Thing, thing);
+        QFETCH(bool, throughALink);
+        QFETCH(QString, kind);
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("labels")));
+        const QString target = path(QStringLiteral("awb.pdf"));
+        const QString real = throughALink ? path(QStringLiteral("labels/current")) : target;
+        if (const QString why = make(thing, real); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        if (throughALink)
+            QCOMPARE(::symlink("labels/current", QFile::encodeName(target).constData()), 0);
+        const unsigned type = typeOf(real);
+        const QStringList folderBefore = entries();
+        const QStringList labelsBefore = folderEntries(path("labels"));
+
+        const QString error = errorOf([&] { writeWholeFile(target, "the new bytes"); });
+
+        QCOMPARE(error, QStringLiteral("Cannot write file %1: %2 is %3, not a regular file")
+                            .arg(target, throughALink ? real : QStringLiteral("it"), kind));
+        QCOMPARE(typeOf(real), type);
+        if (throughALink)
+            QCOMPARE(QFileInfo(target).symLinkTarget(), real);
+        if (thing == Thing::Folder)
+            QCOMPARE(folderContents(real), QStringList{"inside.txt=kept"});
+        QCOMPARE(entries(), folderBefore);
+        QCOMPARE(folderEntries(path("labels")), labelsBefore);
     }
 
     void refusedWriteLeavesTheEarlierFile_data()
@@ -220,15 +359,11 @@ private slots:
         QCOMPARE(fileBytes(path("awb.pdf")), QByteArray("earlier label"));
     }
 
-    void folderThatCannotTakeIt()
+    void missingFolderFails()
     {
         const QString missing = path(QStringLiteral("no such folder/awb.pdf"));
         QCOMPARE(errorOf([&] { writeWholeFile(missing, "x"); }),
                  QStringLiteral("Cannot write file %1: No such file or directory").arg(missing));
-        QDir().mkpath(path("awb.html"));  // a folder stands under the name
-        const QString error = errorOf([&] { writeWholeFile(path("awb.html"), "x"); });
-        QVERIFY2(error.startsWith(QStringLiteral("Cannot write file %1: ").arg(path("awb.html"))), qPrintable(error));
-        QCOMPARE(entries(), QStringList{"awb.html"});
     }
 
     // The remembered login names: a refused save leaves the names saved before, readable.
