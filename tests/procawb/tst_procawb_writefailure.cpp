@@ -188,6 +188,35 @@ private slots:
         QCOMPARE(homeEntries(), QStringList{"awb.pdf"});
     }
 
+    // A label's name linked to a named pipe (or a device) is no label file: the print fails
+    // with a message naming the file, and the pipe stays a pipe. The two write paths: a reply
+    // written once it is whole, and DPD's, written as it arrives.
+    void labelLinkedToAPipeIsRefused_data()
+    {
+        addLabelColumns();
+        QTest::newRow("FanCourier PDF") << "FanCourier PDF" << "awb.pdf";
+        QTest::newRow("DPD PDF") << "DPD PDF" << "awb.pdf";
+    }
+    void labelLinkedToAPipeIsRefused()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QString, file);
+        serveLabels(200, labelOf("%PDF-1.4\n", 5000), QByteArray());
+        QTemporaryDir elsewhere;
+        const QString pipe = elsewhere.filePath(QStringLiteral("printer"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QFile::link(pipe, f->homeFile(file)));
+
+        QCOMPARE(ProcAwbFixture::errorOf([&] { print(procedure); }),
+                 QStringLiteral("Cannot write file %1: %2 is a named pipe, not a regular file").arg(f->homeFile(file), pipe));
+        struct stat st{};
+        QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        QCOMPARE(QFileInfo(f->homeFile(file)).symLinkTarget(), pipe);
+        QCOMPARE(folderEntries(elsewhere.path()), QStringList{"printer"});
+        QCOMPARE(homeEntries(), QStringList{file});
+    }
+
     void refusedImportFileSendsNothing()
     {
         QStringList shipment(35);
