@@ -6,6 +6,7 @@
 #include "app/ApplicationInstances.h"
 #include "app/startup.h"
 #include "app/u_wZubAwbMenu.h"
+#include "platform/core/FileSizeLimitSignal.h"
 #include "platform/core/StopSignals.h"
 
 int main(int argc, char *argv[])
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     // Destroys the windows and data modules, in reverse creation order, before the application.
     const ApplicationInstances instances;
     quitOnStopSignals();
+    ignoreFileSizeLimitSignal();
     try {
         createApplicationInstances();
     } catch (const std::exception &e) {

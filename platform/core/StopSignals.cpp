@@ -22,9 +22,6 @@ namespace
 
 void quitOnStopSignals()
 {
-    // A write beyond the process's file-size limit then fails with its reason (EFBIG), which
-    // the file writers report, instead of ending the program in the middle of a file.
-    ::signal(SIGXFSZ, SIG_IGN);
     if (g_pipe[0] >= 0 || pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/core/FileSizeLimitSignal.h"
 #include "platform/core/StopSignals.h"
 #include "platform/core/WholeFile.h"
 #include "tests/support/ErrorOf.h"
@@ -43,7 +44,7 @@ private slots:
     // goes on; SIGXFSZ, whose default ends the process, is ignored from the start.
     void fileSizeLimitFailsTheWrite()
     {
-        quitOnStopSignals();
+        ignoreFileSizeLimitSignal();
         struct sigaction current{};
         QVERIFY(sigaction(SIGXFSZ, nullptr, &current) == 0);
         QVERIFY(current.sa_handler == SIG_IGN);

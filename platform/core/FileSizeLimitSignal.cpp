@@ -1,0 +1,8 @@
+#include "platform/core/FileSizeLimitSignal.h"
+
+#include <csignal>
+
+void ignoreFileSizeLimitSignal()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+}
