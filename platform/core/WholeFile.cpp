@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include "platform/core/AppError.h"
@@ -145,8 +144,7 @@ void WholeFile::commit()
 {
     // Nothing created, or discarded after a failed write: never an empty file in its place.
     if (m_fd < 0)
-        throw AppError(QStringLiteral("Cannot write file %1: nothing was written to be put in place")
-                           .arg(QDir::toNativeSeparators(m_path)));
+        throw AppError(cannotWrite(QStringLiteral("nothing was written to be put in place")));
     // A write that failed left a file with bytes missing: it never takes the target's place.
     if (m_failed)
         fail(errorString());
@@ -178,9 +176,14 @@ void WholeFile::discard()
         QIODevice::close();
 }
 
+QString WholeFile::cannotWrite(const QString &reason) const
+{
+    return QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(m_path), reason);
+}
+
 QString WholeFile::failure(int systemError) const
 {
-    return QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(m_path), systemReason(systemError));
+    return cannotWrite(systemReason(systemError));
 }
 
 QString WholeFile::notAFile(unsigned mode) const
@@ -193,8 +196,7 @@ QString WholeFile::notAFile(unsigned mode) const
     // Through a link, the message says where the name leads.
     const QString leadsTo = m_target == QFile::encodeName(m_path) ? QStringLiteral("it")
                                                                   : QDir::toNativeSeparators(QFile::decodeName(m_target));
-    return QStringLiteral("Cannot write file %1: %2 is %3, not a regular file")
-        .arg(QDir::toNativeSeparators(m_path), leadsTo, QLatin1String(kind));
+    return cannotWrite(QStringLiteral("%1 is %2, not a regular file").arg(leadsTo, QLatin1String(kind)));
 }
 
 void WholeFile::fail(const QString &message)

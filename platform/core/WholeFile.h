@@ -46,7 +46,9 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    // "Cannot write file <path>: <the system's reason>", whatever step failed.
+    // "Cannot write file <path>: <reason>", the one shape of every message.
+    QString cannotWrite(const QString &reason) const;
+    // The message with the system's reason, whatever step failed.
     QString failure(int systemError) const;
     // "Cannot write file <path>: it (or the file its links lead to) is a named pipe, not a
     // regular file", for a name that leads to something of that mode.
