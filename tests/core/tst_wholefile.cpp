@@ -37,6 +37,15 @@ namespace
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
     }
 
+    // Writes "the new bytes" to the target as a process running under `umask`; the error, or empty.
+    QString writeUnderUmask(const QString &target, int umask)
+    {
+        const mode_t previousMask = ::umask(mode_t(umask));
+        const QString error = errorOf([&] { writeWholeFile(target, "the new bytes"); });
+        ::umask(previousMask);
+        return error;
+    }
+
     // The file type of what stands at a path (links not followed); 0 when nothing does.
     unsigned typeOf(const QString &path)
     {
@@ -170,9 +179,7 @@ private slots:
         const QStringList folderBefore = entries();
         const QStringList labelsBefore = folderEntries(path("labels"));
 
-        const mode_t previousMask = ::umask(mode_t(umask));
-        const QString error = errorOf([&] { writeWholeFile(target, "the new bytes"); });
-        ::umask(previousMask);
+        const QString error = writeUnderUmask(target, umask);
 
         QCOMPARE(error, QString());
         QCOMPARE(fileBytes(target), QByteArray("the new bytes"));
@@ -221,9 +228,7 @@ private slots:
             OpeningWatch watch(m_dir.path());
             if (!watch.unavailable().isEmpty())
                 QSKIP(qPrintable(watch.unavailable()));
-            const mode_t previousMask = ::umask(mode_t(umask));
-            error = errorOf([&] { writeWholeFile(target, "the new bytes"); });
-            ::umask(previousMask);
+            error = writeUnderUmask(target, umask);
             modes = watch.modesAtFirstOpening();
         }
         QCOMPARE(error, QString());
