@@ -11,10 +11,19 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include "platform/core/AccessAcl.h"
 #include "platform/core/AppError.h"
+#include "platform/core/FileKind.h"
 
 namespace
 {
+    // A chown the system does not let this writer make: not root, and not in that group (or
+    // an id this system's user namespace does not hold).
+    bool mayNotGive(int error)
+    {
+        return error == EPERM || error == EINVAL;
+    }
+
     QString systemReason(int systemError)
     {
         return QString::fromLocal8Bit(std::strerror(systemError));
@@ -66,30 +75,30 @@ void WholeFile::create()
     m_target = QFile::encodeName(m_path);
     if (const int error = followLinks(m_target))
         throw AppError(failure(error));
-    // What stands under the name decides the mode the temporary file is born with: a file
-    // written again gives its read, write and execute bits (never a set-ID or sticky bit), so
-    // the new bytes are never, even for a moment, open to someone the earlier file kept out; a
-    // new file gets the usual mode under the umask. Anything but a regular file is refused: a
-    // pipe or device would otherwise be replaced by a plain file, a folder by nothing at all.
-    mode_t mode = 0666;
-    bool replacesAFile = false;
+    // Anything but a regular file is refused: a pipe or device would otherwise be replaced by a
+    // plain file, a folder by nothing at all.
     struct stat earlier{};
-    if (::lstat(m_target.constData(), &earlier) == 0) {
-        if (!S_ISREG(earlier.st_mode))
-            throw AppError(notAFile(earlier.st_mode));
-        mode = earlier.st_mode & 0777;
-        replacesAFile = true;
-    } else if (errno != ENOENT) {
+    const bool replacesAFile = ::lstat(m_target.constData(), &earlier) == 0;
+    if (!replacesAFile && errno != ENOENT)
         throw AppError(failure(errno));
+    if (replacesAFile && !S_ISREG(earlier.st_mode))
+        throw AppError(notAFile(earlier.st_mode));
+    AccessAcl earlierAcl;
+    if (replacesAFile) {
+        if (const int error = AccessAcl::read(m_target, earlierAcl))
+            throw AppError(failure(error));
     }
     // Hidden, beside the file and of a fixed short length, so that a target whose name is as
     // long as the file system allows still has room for it, and the rename that puts it in
-    // place never crosses file systems.
+    // place never crosses file systems. A file written again is born open to its owner alone
+    // and only then given the earlier file's readers; a new one is made as any file is (the
+    // umask and the folder's default ACL apply).
+    const mode_t bornMode = replacesAFile ? 0600 : 0666;
     const QByteArray folder = folderOf(m_target) + '/';
     for (int attempt = 0;; ++attempt) {
         m_tempPath = folder + ".wzubawb-" + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0')
                      + ".tmp";
-        m_fd = ::open(m_tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        m_fd = ::open(m_tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, bornMode);
         if (m_fd >= 0)
             break;
         const int error = errno;
@@ -98,11 +107,37 @@ void WholeFile::create()
             throw AppError(failure(error));
         }
     }
-    // The umask may have taken bits away at birth; giving them back opens the file no wider
-    // than the earlier one was.
-    if (replacesAFile && ::fchmod(m_fd, mode) != 0)
-        fail(failure(errno));
+    if (replacesAFile)
+        takeReadersOf(earlier, earlierAcl);
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+void WholeFile::takeReadersOf(const struct stat &earlier, AccessAcl acl)
+{
+    // Owner and group first, while the file is its owner's alone: a chown may clear bits, and
+    // the ACL and mode given after it stand as given. Root may give both; anyone else only a
+    // group they belong to.
+    bool groupGiven = ::fchown(m_fd, earlier.st_uid, earlier.st_gid) == 0;
+    if (!groupGiven && mayNotGive(errno))
+        groupGiven = ::fchown(m_fd, uid_t(-1), earlier.st_gid) == 0;
+    if (!groupGiven && !mayNotGive(errno))
+        fail(failure(errno));
+    // The file's group is then the writer's: it may have no more than anyone else had. With an
+    // ACL, the group's bits in the mode are the ACL's mask, which the named entries need; the
+    // group's own entry is what is cut.
+    mode_t mode = earlier.st_mode & 0777;  // never a set-ID or sticky bit: a label is no program
+    if (!groupGiven) {
+        if (acl.isEmpty())
+            mode &= ~mode_t(070) | ((mode & 07) << 3);
+        else
+            acl.cutGroupToOthers();
+    }
+    if (const int error = acl.giveTo(m_fd))
+        fail(failure(error));
+    // The ACL given sets the mode's bits from its entries; the mode given after it is the
+    // earlier file's own, which matches them.
+    if (::fchmod(m_fd, mode) != 0)
+        fail(failure(errno));
 }
 
 qint64 WholeFile::readData(char *, qint64)
@@ -188,15 +223,10 @@ QString WholeFile::failure(int systemError) const
 
 QString WholeFile::notAFile(unsigned mode) const
 {
-    const char *kind = S_ISDIR(mode)   ? "a folder"
-                       : S_ISFIFO(mode) ? "a named pipe"
-                       : S_ISSOCK(mode) ? "a socket"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                        : "something";
     // Through a link, the message says where the name leads.
     const QString leadsTo = m_target == QFile::encodeName(m_path) ? QStringLiteral("it")
                                                                   : QDir::toNativeSeparators(QFile::decodeName(m_target));
-    return cannotWrite(QStringLiteral("%1 is %2, not a regular file").arg(leadsTo, QLatin1String(kind)));
+    return cannotWrite(notARegularFile(leadsTo, mode));
 }
 
 void WholeFile::fail(const QString &message)

@@ -16,6 +16,8 @@
 #include "platform/core/AppError.h"
 #include "platform/core/WholeFile.h"
 #include "platform/db/MemTable.h"
+#include "tests/support/AclText.h"
+#include "tests/support/AsOtherUser.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FolderContents.h"
@@ -35,6 +37,19 @@ namespace
     {
         struct stat st{};
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+
+    // "uid:gid" of a file (links followed); empty when there is none.
+    QString ownerOf(const QString &path)
+    {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QStringLiteral("%1:%2").arg(st.st_uid).arg(st.st_gid) : QString();
+    }
+
+    // Gives a file the owner written as "uid:gid"; false when it cannot.
+    bool chownTo(const QString &path, const QString &owner)
+    {
+        return ::chown(QFile::encodeName(path).constData(), owner.section(u':', 0, 0).toUInt(), owner.section(u':', 1).toUInt()) == 0;
     }
 
     // Writes "the new bytes" to the target as a process running under `umask`; the error, or empty.
@@ -196,32 +211,40 @@ private slots:
         QCOMPARE(folderEntries(path("labels")), place == Place::DanglingLink ? QStringList{"real.pdf"} : labelsBefore);
     }
 
-    // The temporary file is born no more open than the file it replaces, so that no one the
-    // earlier file kept out can open it and read, through that descriptor, the bytes written
-    // after. The watch sees each file as it is created, before the writer can set its mode.
+    // The temporary file is born open to its owner alone when it replaces a file, so that no
+    // one the earlier file kept out (its group's members when the writer's group differs, say)
+    // can open it and read, through that descriptor, the bytes written after. It then takes
+    // the earlier file's owner, group and mode. The watch sees each file as it is created,
+    // before the writer can set its mode.
     void temporaryFileBornNoMoreOpen_data()
     {
         QTest::addColumn<int>("earlierMode");  // -1: a new file
+        QTest::addColumn<QString>("earlierOwner");  // "uid:gid"; empty: the writer's own
         QTest::addColumn<int>("umask");
         QTest::addColumn<int>("born");
         QTest::addColumn<int>("mode");  // of the file written
-        QTest::newRow("earlier file at 0600") << 0600 << 022 << 0600 << 0600;
-        QTest::newRow("earlier file at 0640") << 0640 << 022 << 0640 << 0640;
-        // the umask may narrow it at birth; the earlier file's bits are given back afterwards
-        QTest::newRow("earlier file at 0664, umask 077") << 0664 << 077 << 0600 << 0664;
-        QTest::newRow("new file, umask 022") << -1 << 022 << 0644 << 0644;
+        QTest::newRow("earlier file at 0600") << 0600 << QString() << 022 << 0600 << 0600;
+        QTest::newRow("earlier file at 0640") << 0640 << QString() << 022 << 0600 << 0640;
+        QTest::newRow("earlier file at 0664, umask 077") << 0664 << QString() << 077 << 0600 << 0664;
+        // a print run as root keeps the operator's label the operator's, and its group's
+        QTest::newRow("earlier file of another user and group, 0640") << 0640 << "1500:4242" << 022 << 0600 << 0640;
+        QTest::newRow("earlier file of another user and group, 0604") << 0604 << "1500:4242" << 022 << 0600 << 0604;
+        QTest::newRow("new file, umask 022") << -1 << QString() << 022 << 0644 << 0644;
     }
     void temporaryFileBornNoMoreOpen()
     {
         QFETCH(int, earlierMode);
+        QFETCH(QString, earlierOwner);
         QFETCH(int, umask);
         QFETCH(int, born);
         QFETCH(int, mode);
         const QString target = path(QStringLiteral("awb.pdf"));
         if (earlierMode >= 0) {
             put(target, "the earlier bytes");
+            QVERIFY(earlierOwner.isEmpty() || chownTo(target, earlierOwner));
             QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(earlierMode)), 0);
         }
+        const QString owner = ownerOf(target);
         QMap<QString, int> modes;
         QString error;
         {
@@ -238,6 +261,112 @@ private slots:
         QCOMPARE(QString::number(modes.first(), 8), QString::number(born, 8));
         QCOMPARE(fileBytes(target), QByteArray("the new bytes"));
         QCOMPARE(modeOf(target), mode);
+        if (earlierMode >= 0)
+            QCOMPARE(ownerOf(target), owner);
+        QCOMPARE(entries(), QStringList{"awb.pdf"});
+    }
+
+    // The access ACL of a file written again is exactly the earlier file's, and none where it
+    // had none: the folder's default ACL, which a new file takes, adds nothing to it.
+    void keepsTheAccessAcl_data()
+    {
+        QTest::addColumn<QString>("folderDefault");  // the folder's default ACL; empty: none
+        QTest::addColumn<bool>("earlier");  // an earlier file at 0600
+        QTest::addColumn<QString>("earlierAcl");  // empty: none
+        QTest::addColumn<QString>("acl");  // of the file written
+        QTest::addColumn<int>("mode");
+        const QString oneMoreReader = QStringLiteral("u::rw-,u:1700:r--,g::---,m::r--,o::---");
+        const QString folderDefault = QStringLiteral("u::rwx,u:1800:rw-,g::r-x,m::rwx,o::---");
+        QTest::newRow("earlier ACL naming one more reader") << QString() << true << oneMoreReader << oneMoreReader << 0640;
+        QTest::newRow("earlier ACL, folder default naming another") << folderDefault << true << oneMoreReader << oneMoreReader << 0640;
+        QTest::newRow("no earlier ACL, folder with a default ACL") << folderDefault << true << QString() << QString() << 0600;
+        // a new file is made as any file is: the folder's default ACL, masked by its mode
+        QTest::newRow("new file, folder with a default ACL")
+            << folderDefault << false << QString() << QStringLiteral("u::rw-,u:1800:rw-,g::r-x,m::rw-,o::---") << 0660;
+    }
+    void keepsTheAccessAcl()
+    {
+        QFETCH(QString, folderDefault);
+        QFETCH(bool, earlier);
+        QFETCH(QString, earlierAcl);
+        QFETCH(QString, acl);
+        QFETCH(int, mode);
+        const QString target = path(QStringLiteral("awb.pdf"));
+        if (earlier) {
+            put(target, "the earlier bytes");
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+        }
+        const auto set = [&](const QString &at, const QString &text, bool isDefault) {
+            const int error = setAcl(at, text, isDefault);
+            if (error == ENOTSUP || error == EOPNOTSUPP)
+                QSKIP(qPrintable(QStringLiteral("the file system of %1 keeps no ACL").arg(m_dir.path())));
+            QCOMPARE(error, 0);
+        };
+        if (!earlierAcl.isEmpty())
+            set(target, earlierAcl, false);
+        if (!folderDefault.isEmpty())
+            set(m_dir.path(), folderDefault, true);
+
+        QCOMPARE(writeUnderUmask(target, 022), QString());
+
+        QCOMPARE(fileBytes(target), QByteArray("the new bytes"));
+        QCOMPARE(accessAclOf(target), acl);
+        QCOMPARE(QString::number(modeOf(target), 8), QString::number(mode, 8));
+        QCOMPARE(entries(), QStringList{"awb.pdf"});
+    }
+
+    // An operator may give a file only a group they belong to. Where the earlier group cannot
+    // be given, the file's group is the writer's, and it gets no more than others had on the
+    // earlier file: with an ACL, the group's own entry is cut, the mask and named readers stay.
+    void cutsTheGroupItMayNotGive_data()
+    {
+        QTest::addColumn<QString>("earlierOwner");  // the writer is 1600:100
+        QTest::addColumn<int>("earlierMode");
+        QTest::addColumn<QString>("earlierAcl");  // empty: none
+        QTest::addColumn<QString>("owner");  // of the file written
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("acl");
+        QTest::newRow("own file, group 4242, 0640") << "1600:4242" << 0640 << QString() << "1600:100" << 0600 << QString();
+        QTest::newRow("own file, group 4242, 0664") << "1600:4242" << 0664 << QString() << "1600:100" << 0644 << QString();
+        QTest::newRow("own file, the writer's group, 0640") << "1600:100" << 0640 << QString() << "1600:100" << 0640 << QString();
+        // the owner cannot be given either: the writer's own bits are the earlier owner's
+        QTest::newRow("another user's file, group 4242, 0640") << "1500:4242" << 0640 << QString() << "1600:100" << 0600 << QString();
+        QTest::newRow("own file, group 4242, ACL with a named reader")
+            << "1600:4242" << 0640 << "u::rw-,u:1700:r--,g::r--,m::r--,o::---" << "1600:100" << 0640
+            << "u::rw-,u:1700:r--,g::---,m::r--,o::---";
+    }
+    void cutsTheGroupItMayNotGive()
+    {
+        QFETCH(QString, earlierOwner);
+        QFETCH(int, earlierMode);
+        QFETCH(QString, earlierAcl);
+        QFETCH(QString, owner);
+        QFETCH(int, mode);
+        QFETCH(QString, acl);
+        if (::geteuid() != 0)
+            QSKIP("giving files to other users needs root");
+        // the writer replaces the file in a folder it may write to
+        QCOMPARE(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777), 0);
+        const QString target = path(QStringLiteral("awb.pdf"));
+        put(target, "the earlier bytes");
+        QVERIFY(chownTo(target, earlierOwner));
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(earlierMode)), 0);
+        if (!earlierAcl.isEmpty()) {
+            const int error = setAcl(target, earlierAcl);
+            if (error == ENOTSUP || error == EOPNOTSUPP)
+                QSKIP(qPrintable(QStringLiteral("the file system of %1 keeps no ACL").arg(m_dir.path())));
+            QCOMPARE(error, 0);
+        }
+
+        const OtherUserRun run = asOtherUser(1600, 100, [&] { return writeUnderUmask(target, 022); });
+
+        if (!run.unavailable.isEmpty())
+            QSKIP(qPrintable(run.unavailable));
+        QCOMPARE(run.result, QString());
+        QCOMPARE(fileBytes(target), QByteArray("the new bytes"));
+        QCOMPARE(ownerOf(target), owner);
+        QCOMPARE(QString::number(modeOf(target), 8), QString::number(mode, 8));
+        QCOMPARE(accessAclOf(target), acl);
         QCOMPARE(entries(), QStringList{"awb.pdf"});
     }
 
