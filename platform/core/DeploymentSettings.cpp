@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -15,6 +14,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/OwnFile.h"
 
 template<typename T>
 Setting<T>::Setting(T value)
@@ -118,16 +118,16 @@ namespace
     SettingsFile::SettingsFile(const QString &path)
         : m_path(path)
     {
-        QFile file(path);
-        if (!file.exists()) {
+        const OwnFileBytes file = readOwnFile(path);
+        if (file.missing) {
             m_unread = QStringLiteral("which does not exist");
             return;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_unread = QStringLiteral("which cannot be read: ") + file.errorString();
+        if (!file.problem.isEmpty()) {
+            m_unread = QStringLiteral("which cannot be read: ") + file.problem;
             return;
         }
-        QByteArray bytes = file.readAll();
+        QByteArray bytes = file.bytes;
         // A file saved as UTF-16 holds no name in UTF-8: it is refused as a whole, by what it is,
         // rather than every entry being called missing.
         if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {

@@ -1,12 +1,12 @@
 #include "platform/db/MemTable.h"
 
 #include <QDate>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "platform/core/AppError.h"
+#include "platform/core/OwnFile.h"
 #include "platform/core/WholeFile.h"
 
 MemTable::MemTable(QObject *parent)
@@ -134,11 +134,11 @@ void MemTable::saveToFile(const QString &path) const
 
 void MemTable::loadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot open file %1: %2").arg(path, file.errorString()));
+    const OwnFileBytes file = readOwnFile(path);
+    if (!file.problem.isEmpty())
+        throw AppError(QStringLiteral("Cannot open file %1: %2").arg(path, file.problem));
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(file.bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject() || !doc.object().value(QStringLiteral("rows")).isArray())
         throw AppError(QStringLiteral("Invalid dataset file %1: %2").arg(path, error.errorString()));
     m_rows.clear();

@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -459,6 +460,25 @@ private slots:
         QCOMPARE(loginUi().Edit1->text(), QStringLiteral("Firma Noua"));
         QCOMPARE(loginUi().Edit2->text(), QStringLiteral("nou"));
         mLogin->reject();
+    }
+
+    // The remembered names as a pipe that no one writes into: the showing goes on at once
+    // with the message for a file that cannot be read, and the pipe is left as it is.
+    void rememberedNamesAsAPipeAreRefused()
+    {
+        const QString remembered = m_home.filePath(QStringLiteral("zubmob.json"));
+        QFile::remove(remembered);
+        QCOMPARE(::mkfifo(QFile::encodeName(remembered).constData(), 0600), 0);
+
+        showLogin();
+        const QStringList errors = m_dialogs.errors;
+        mLogin->reject();
+        struct stat st{};
+        const bool stillAPipe = ::lstat(QFile::encodeName(remembered).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+        QFile::remove(remembered);
+
+        QCOMPARE(errors, QStringList{QStringLiteral("Cannot open file %1: it is a named pipe, not a regular file").arg(remembered)});
+        QVERIFY(stillAPipe);
     }
 
     // A first showing that stopped at the sound files still lets the window remember what

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/ApplicationInstances.h"
 #include "app/startup.h"
 #include "awb/u_fmxProcAWB.h"
@@ -109,6 +112,8 @@ private slots:
         if (mLogin && mLogin->isVisible())
             mLogin->reject();
         ApplicationInstances::destroyAll();
+        // whatever a test put in the settings file's place (a pipe would stop the next writer)
+        ::remove(QFile::encodeName(iniPath()).constData());
     }
 
     // The connections' entries and the database CA are first needed when "Login" is pressed.
@@ -164,6 +169,48 @@ private slots:
         QTest::mouseClick(findControl<QPushButton>(mLogin, "Button1"), Qt::LeftButton);
         QCOMPARE(m_dialogs.errors, QStringList{QStringLiteral("[conZub] server is missing (settings file %1, which does not exist)")
                                                    .arg(m_dir.filePath(QStringLiteral("absent.ini")))});
+    }
+
+    // A settings file that is no file (a pipe no one writes into, a device that never ends,
+    // a folder) is refused at once, as a file that cannot be read, and left as it is: the
+    // login window still shows, and its first need of an entry names the file.
+    void settingsNameLeadingToNoFile_data()
+    {
+        QTest::addColumn<QString>("thing");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe" << "a named pipe";
+        QTest::newRow("link to a device") << "device" << "a device";
+        QTest::newRow("folder") << "folder" << "a folder";
+    }
+    void settingsNameLeadingToNoFile()
+    {
+        QFETCH(QString, thing);
+        QFETCH(QString, kind);
+        const QByteArray ini = QFile::encodeName(iniPath());
+        if (thing == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(ini.constData(), 0600), 0);
+        else if (thing == QLatin1String("device"))
+            QCOMPARE(::symlink("/dev/zero", ini.constData()), 0);
+        else
+            QVERIFY(QDir().mkdir(iniPath()));
+        struct stat before{};
+        QCOMPARE(::lstat(ini.constData(), &before), 0);
+        setSoundsPresent(false);
+
+        DeploymentSettings::setCurrent(DeploymentSettings::load(iniPath()));
+        createApplicationInstances();
+        m_dialogs.clear();
+        showModal(mLogin, [](int) {});
+
+        QCOMPARE(m_dialogs.errors,
+                 QStringList{QStringLiteral("[services] soundHost is missing (settings file %1, which cannot be read: it is %2, not a "
+                                            "regular file)")
+                                 .arg(iniPath(), kind)});
+        QVERIFY(mLogin->isVisible());
+        struct stat after{};
+        QCOMPARE(::lstat(ini.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
     }
 
     // The sound host is first needed when the login window opens with a sound file missing.
