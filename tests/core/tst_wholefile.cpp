@@ -238,6 +238,8 @@ private slots:
         QFETCH(int, umask);
         QFETCH(int, born);
         QFETCH(int, mode);
+        if (!earlierOwner.isEmpty() && ::geteuid() != 0)
+            QSKIP("giving files to other users needs root");
         const QString target = path(QStringLiteral("awb.pdf"));
         if (earlierMode >= 0) {
             put(target, "the earlier bytes");
