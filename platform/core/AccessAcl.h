@@ -12,7 +12,6 @@ public:
     static int read(const QByteArray &path, AccessAcl &acl);
 
     bool isEmpty() const { return m_bytes.isEmpty(); }
-    QByteArray bytes() const { return m_bytes; }
 
     // Leaves the file's own group (its group entry) no more than others have.
     void cutGroupToOthers();

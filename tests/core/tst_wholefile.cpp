@@ -114,6 +114,8 @@ class WholeFileTest : public QObject
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QStringList entries() const { return folderEntries(m_dir.path()); }
+    // Why an ACL row skips where setting an ACL gives ENOTSUP (which is EOPNOTSUPP here).
+    QString noAclSkip() const { return QStringLiteral("the file system of %1 keeps no ACL").arg(m_dir.path()); }
 
 private slots:
     void init()
@@ -298,16 +300,12 @@ private slots:
             put(target, "the earlier bytes");
             QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
         }
-        const auto set = [&](const QString &at, const QString &text, bool isDefault) {
-            const int error = setAcl(at, text, isDefault);
-            if (error == ENOTSUP || error == EOPNOTSUPP)
-                QSKIP(qPrintable(QStringLiteral("the file system of %1 keeps no ACL").arg(m_dir.path())));
-            QCOMPARE(error, 0);
-        };
-        if (!earlierAcl.isEmpty())
-            set(target, earlierAcl, false);
-        if (!folderDefault.isEmpty())
-            set(m_dir.path(), folderDefault, true);
+        int error = earlierAcl.isEmpty() ? 0 : setAcl(target, earlierAcl);
+        if (error == 0 && !folderDefault.isEmpty())
+            error = setAcl(m_dir.path(), folderDefault, true);
+        if (error == ENOTSUP)
+            QSKIP(qPrintable(noAclSkip()));
+        QCOMPARE(error, 0);
 
         QCOMPARE(writeUnderUmask(target, 022), QString());
 
@@ -355,8 +353,8 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(earlierMode)), 0);
         if (!earlierAcl.isEmpty()) {
             const int error = setAcl(target, earlierAcl);
-            if (error == ENOTSUP || error == EOPNOTSUPP)
-                QSKIP(qPrintable(QStringLiteral("the file system of %1 keeps no ACL").arg(m_dir.path())));
+            if (error == ENOTSUP)
+                QSKIP(qPrintable(noAclSkip()));
             QCOMPARE(error, 0);
         }
 
